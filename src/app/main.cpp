@@ -1,0 +1,35 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "platform/Version.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: quorvane \"/l=INPUT\" [\"/s=OUTPUT\"] [/cmdat | /rcdat | /bat | /txt | /get]\n"
+    "Converts a list file (ClrMamePro DAT and others) into the chosen format.\n"
+    "Without options containing \"/\" the desktop window opens.\n"
+    "\n"
+    "Exit status: 0 written, 2 no input option, 3 input cannot be loaded,\n"
+    "5 output cannot be written, 6 output would overwrite the input.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (quorvane::IsConversionMode(args)) return quorvane::RunCommandLine(args, std::cerr);
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (arg == "--version") {
+      std::cout << "quorvane " << quorvane::kProductVersion << "\n";
+      return 0;
+    }
+  }
+  std::cerr << kUsage;
+  return 1;
+}

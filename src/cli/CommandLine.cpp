@@ -1,0 +1,126 @@
+#include "cli/CommandLine.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "export/OutputFile.h"
+#include "export/SaveList.h"
+#include "import/ClrMameProReader.h"
+#include "import/LoadFile.h"
+#include "model/SetList.h"
+#include "util/PathUtil.h"
+#include "util/TextUtil.h"
+
+namespace quorvane {
+
+namespace {
+
+struct KindSwitch {
+  const char* text;
+  int kind;
+};
+
+// Tested in this order; the first one given decides.
+constexpr KindSwitch kKindSwitches[] = {
+    {"/cmdat", kOutClrMameProDat}, {"/CMDAT", kOutClrMameProDat}, {"/rcdat", kOutRomCenterDat},
+    {"/RCDAT", kOutRomCenterDat},  {"/bat", kOutBatchFile},       {"/BAT", kOutBatchFile},
+    {"/txt", kOutSimpleList},      {"/TXT", kOutSimpleList},      {"/get", kOutGetList},
+    {"/GET", kOutGetList},
+};
+
+// The value of the first argument that begins with `lower`, else of the
+// first that begins with `upper`, one leading and one trailing quote removed.
+bool FindPathOption(const std::vector<std::string>& args, const char* lower, const char* upper, std::string& value) {
+  for (const char* option : {lower, upper}) {
+    for (const std::string& arg : args) {
+      if (StartsWith(arg, option)) {
+        value = std::string(StripQuotes(std::string_view(arg).substr(std::strlen(option))));
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::string LoadFailureCause(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return std::strerror(errno);
+  if (S_ISDIR(status.st_mode)) return "folders cannot be converted yet";
+  if (!S_ISREG(status.st_mode)) return "not a regular file";
+  if (access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+  return "no data or unknown format";
+}
+
+std::string WriteFailureCause(const std::string& path) {
+  const std::string folder = FileFolder(path).empty() ? std::string(".") : FileFolder(path);
+  struct stat status {};
+  if (stat(folder.c_str(), &status) != 0) return "folder " + folder + ": " + std::strerror(errno);
+  if (access(folder.c_str(), W_OK) != 0) return "folder " + folder + ": " + std::strerror(errno);
+  if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return "not a regular file";
+  return "write error (disk full?)";
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+bool IsConversionMode(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg.find('/') != std::string::npos) return true;
+  }
+  return false;
+}
+
+ConversionRequest ParseConversionArguments(const std::vector<std::string>& args) {
+  ConversionRequest request;
+  for (const KindSwitch& kindSwitch : kKindSwitches) {
+    bool given = false;
+    for (const std::string& arg : args) given = given || arg == kindSwitch.text;
+    if (given) {
+      request.kind = kindSwitch.kind;
+      break;
+    }
+  }
+  request.hasInput = FindPathOption(args, "/l=", "/L=", request.inputPath);
+  FindPathOption(args, "/s=", "/S=", request.outputPath);
+  return request;
+}
+
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
+  const ConversionRequest request = ParseConversionArguments(args);
+  if (!request.hasInput) {
+    errors << "quorvane: no input file given (use \"/l=FILE\")\n";
+    return kExitNoInput;
+  }
+
+  SetList list;
+  if (LoadFile(list, request.inputPath, true) == kResultFailed) {
+    errors << "quorvane: cannot load " << request.inputPath << ": " << LoadFailureCause(request.inputPath) << "\n";
+    return kExitLoadFailed;
+  }
+
+  const std::string extension = DefaultExtension(request.kind);
+  std::string output = request.outputPath;
+  if (output.empty()) output = FileFolder(request.inputPath) + FileTitle(request.inputPath) + extension;
+  output = ResolveOutputPath(output, list.filePath, extension);
+  if (SameFile(output, request.inputPath)) {
+    errors << "quorvane: refusing to overwrite the input file " << output << " (give another \"/s=FILE\")\n";
+    return kExitWouldOverwriteInput;
+  }
+
+  if (SaveList(list, output, request.kind) != kResultDone) {
+    errors << "quorvane: cannot write " << output << ": " << WriteFailureCause(output) << "\n";
+    return kExitWriteFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace quorvane

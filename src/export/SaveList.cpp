@@ -1,0 +1,28 @@
+#include "export/SaveList.h"
+
+#include "model/SetList.h"
+#include "platform/StringTable.h"
+
+namespace quorvane {
+
+std::string DefaultExtension(int kind) {
+  switch (kind) {
+    case kOutClrMameProDat:
+    case kOutRomCenterDat: return ".dat";
+    case kOutBatchFile: return ".bat";
+    case kOutSimpleList:
+    case kOutGetList: return ".txt";
+    case kOutLinkList: return ".htm";
+    default: return std::string();
+  }
+}
+
+int SaveList(const SetList& list, const std::string& path, int kind) {
+  list.ShowStatus(kStrStatusSaving);
+  switch (kind) {
+    case kOutClrMameProDat: return WriteClrMameProDat(list, path);
+    default: return kResultFailed;  // no writer for this kind (yet)
+  }
+}
+
+}  // namespace quorvane

@@ -1,0 +1,122 @@
+#include "import/TextFile.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+namespace quorvane {
+
+namespace {
+
+constexpr size_t kBlockSize = 1 << 20;
+
+}  // namespace
+
+TextFile::~TextFile() { Close(); }
+
+bool TextFile::Open(const std::string& path) {
+  Close();
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
+    std::fclose(file);
+    return false;
+  }
+  file_ = file;
+  length_ = static_cast<uint64_t>(status.st_size);
+  buffer_.resize(kBlockSize);
+  begin_ = end_ = 0;
+  atEof_ = false;
+  position_ = 0;
+  Fill();
+  if (end_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) {
+    begin_ = 3;
+    position_ = 3;
+  }
+  return true;
+}
+
+void TextFile::Close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  begin_ = end_ = 0;
+  atEof_ = true;
+}
+
+// Moves the unread bytes to the front, grows the buffer when it is full of
+// one unfinished line, and reads more. False when no byte was added.
+bool TextFile::Fill() {
+  if (file_ == nullptr || atEof_) return false;
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+  const size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+  if (got == 0) {
+    atEof_ = true;
+    return false;
+  }
+  end_ += got;
+  return true;
+}
+
+bool TextFile::ReadLine(std::string_view& line) {
+  size_t scan = begin_;
+  for (;;) {
+    const char* data = buffer_.data();
+    size_t i = scan;
+    while (i < end_ && data[i] != '\n' && data[i] != '\r') ++i;
+    if (i < end_) {
+      // A line end; it may be the first half of a pair, so make sure the
+      // byte after it is in the buffer.
+      if (i + 1 == end_ && !atEof_) {
+        const size_t offset = i - begin_;
+        Fill();  // moves the unread bytes to the front even when none is added
+        scan = begin_ + offset;
+        continue;
+      }
+      data = buffer_.data();
+      size_t next = i + 1;
+      if (next < end_ && (data[next] == '\n' || data[next] == '\r') && data[next] != data[i]) ++next;
+      std::string_view text(data + begin_, i - begin_);
+      position_ += next - begin_;
+      begin_ = next;
+      if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+        text = text.substr(0, static_cast<const char*>(nul) - text.data());
+      }
+      line = text;
+      return true;
+    }
+    const size_t offset = end_ - begin_;
+    if (Fill()) {
+      scan = begin_ + offset;
+      continue;
+    }
+    // End of file: the rest is the last line, without a line end.
+    if (begin_ == end_) {
+      line = std::string_view();
+      return false;
+    }
+    std::string_view text(buffer_.data() + begin_, end_ - begin_);
+    position_ += end_ - begin_;
+    begin_ = end_;
+    if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+      text = text.substr(0, static_cast<const char*>(nul) - text.data());
+    }
+    line = text;
+    return true;
+  }
+}
+
+bool ReadTextLine(TextFile& file, std::string& line) {
+  line.clear();
+  std::string_view view;
+  if (!file.ReadLine(view)) return false;
+  line.assign(view);
+  return true;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,349 @@
+// Duplicate folding, clone/parent linking and ROM matching: what brings a
+// freshly read list into the shape writers and list operations expect.
+#include <algorithm>
+#include <numeric>
+
+#include "model/SetList.h"
+#include "platform/StringTable.h"
+#include "util/PathUtil.h"
+#include "util/TextUtil.h"
+
+namespace quorvane {
+
+namespace {
+
+enum class Match { Conflict, Equal, Unknown };
+
+Match CompareSize(uint32_t a, uint32_t b) {
+  if (a == 0 || b == 0) return Match::Unknown;
+  return a == b ? Match::Equal : Match::Conflict;
+}
+
+Match CompareCrc(uint32_t a, uint32_t b) {
+  if (a == 0 || b == 0) return Match::Unknown;
+  return (a == b || a == ~b) ? Match::Equal : Match::Conflict;
+}
+
+Match CompareMd5(const RomRecord& a, const RomRecord& b) {
+  const bool aKnown = a.HasMd5();
+  const bool bKnown = b.HasMd5();
+  if (EqualsNoCase(a.md5, b.md5)) return aKnown ? Match::Equal : Match::Unknown;
+  if (!aKnown || !bKnown) return Match::Unknown;
+  return Match::Conflict;
+}
+
+bool NamesMatch(const RomRecord& a, const RomRecord& b) {
+  if (a.extensionCut && !b.extensionCut) return EqualsNoCase(a.name, FileTitle(b.name));
+  if (b.extensionCut && !a.extensionCut) return EqualsNoCase(b.name, FileTitle(a.name));
+  return EqualsNoCase(a.name, b.name);
+}
+
+}  // namespace
+
+bool RomsMatch(const RomRecord& a, const RomRecord& b, bool strict) {
+  const Match size = CompareSize(a.size, b.size);
+  const Match md5 = CompareMd5(a, b);
+  const Match crc = CompareCrc(a.crc, b.crc);
+  if (strict) {
+    return size != Match::Conflict && md5 != Match::Conflict && crc != Match::Conflict && NamesMatch(a, b);
+  }
+  if (size == Match::Conflict) return false;
+  if (md5 != Match::Unknown) return md5 == Match::Equal;
+  if (crc != Match::Unknown) return crc == Match::Equal;
+  return NamesMatch(a, b);
+}
+
+void FillInRom(RomRecord& a, const RomRecord& b) {
+  if (a.mergeName.empty()) {
+    a.mergeName = b.mergeName;
+    a.merge = b.merge;
+  }
+  if (a.extensionCut && !b.extensionCut) {
+    a.extensionCut = false;
+    a.name += '.';
+    a.name += FileExtension(b.name);
+  }
+  if (a.size == 0) a.size = b.size;
+  if (a.crc == 0) a.crc = b.crc;
+  if (!a.HasMd5()) a.md5 = b.md5;
+}
+
+int SetList::FoldSet(SetRecord& target, const SetRecord& source, int& romsAdded) const {
+  try {
+    const size_t romsBefore = target.roms.size();
+    for (const RomRecord& b : source.roms) {
+      PollCancel();
+      RomRecord* match = nullptr;
+      for (RomRecord& a : target.roms) {
+        PollCancel();
+        if (RomsMatch(a, b, false)) {
+          match = &a;
+          break;
+        }
+      }
+      if (match != nullptr) {
+        FillInRom(*match, b);
+      } else {
+        target.roms.push_back(b);
+        ++romsAdded;
+      }
+    }
+    // Samples appended here are not searched again before the sort below.
+    const size_t samplesBefore = target.samples.size();
+    for (const SampleRecord& sample : source.samples) {
+      PollCancel();
+      const auto sortedEnd = target.samples.begin() + static_cast<std::ptrdiff_t>(samplesBefore);
+      const auto it = std::lower_bound(target.samples.begin(), sortedEnd, sample.name,
+                                       [](const SampleRecord& s, const std::string& key) {
+                                         return CompareNoCase(s.name, key) < 0;
+                                       });
+      const bool found = it != sortedEnd && CompareNoCase(it->name, sample.name) == 0;
+      if (!found) target.samples.push_back(sample);
+    }
+    if (target.roms.size() != romsBefore) target.SortRoms();
+    if (target.samples.size() != samplesBefore) target.SortSamples();
+    return kResultDone;
+  } catch (const ExCancel&) {
+    return kResultCancelled;
+  }
+}
+
+int SetList::Compact(int& setsRemoved, int& romsRemoved, int& samplesRemoved) {
+  try {
+    ShowStatus(kStrStatusRemoving);
+    ResetProgress(false);
+    const double total = static_cast<double>(SetCount());
+    double done = 0;
+    for (auto* sets : {&games, &resources}) {
+      for (SetRecord& set : *sets) {
+        PollCancel();
+        if (!set.roms.empty()) {
+          set.SortRoms();  // blanked ROMs, with their empty names, come first
+          const auto firstNamed = std::find_if(set.roms.begin(), set.roms.end(),
+                                               [](const RomRecord& r) { return !r.name.empty(); });
+          romsRemoved += static_cast<int>(firstNamed - set.roms.begin());
+          set.roms.erase(set.roms.begin(), firstNamed);
+        }
+        if (!set.samples.empty()) {
+          set.SortSamples();
+          const auto firstNamed = std::find_if(set.samples.begin(), set.samples.end(),
+                                               [](const SampleRecord& s) { return !s.name.empty(); });
+          samplesRemoved += static_cast<int>(firstNamed - set.samples.begin());
+          set.samples.erase(set.samples.begin(), firstNamed);
+        }
+        if (set.roms.empty() && set.samples.empty()) set.Blank();
+        done += 1;
+        ReportProgress(done, total);
+      }
+    }
+    // Removing the nameless sets and then sorting gives the same order as
+    // sorting first (the nameless ones sort to the front) and cutting them.
+    for (auto* sets : {&games, &resources}) {
+      const auto kept = std::stable_partition(sets->begin(), sets->end(),
+                                              [](const SetRecord& s) { return !s.name.empty(); });
+      setsRemoved += static_cast<int>(sets->end() - kept);
+      sets->erase(kept, sets->end());
+    }
+    SortGames();
+    SortResources();
+    ResetProgress(true);
+    return games.empty() && resources.empty() ? kResultEmpty : kResultDone;
+  } catch (const ExCancel&) {
+    return kResultCancelled;
+  }
+}
+
+// Folds each run of sets with exactly the same name into its first set. The
+// sort puts exact duplicates next to each other, so neighbours suffice; the
+// array is compacted in one pass instead of erasing one set at a time.
+int SetList::FoldDuplicateSets(std::vector<SetRecord>& sets, size_t& compared, size_t total, bool& found) {
+  if (sets.size() < 2) return kResultDone;
+  size_t current = 0;
+  size_t next = 1;
+  int result = kResultDone;
+  try {
+    for (; next < sets.size(); ++next) {
+      PollCancel();
+      if (sets[current].name == sets[next].name) {
+        int romsAdded = 0;
+        if (FoldSet(sets[current], sets[next], romsAdded) == kResultCancelled) throw ExCancel();
+        found = true;
+      } else {
+        ++current;
+        if (current != next) sets[current] = std::move(sets[next]);
+      }
+      ++compared;
+      ReportProgress(static_cast<double>(compared), static_cast<double>(total));
+    }
+  } catch (const ExCancel&) {
+    // Keep the sets not yet compared; the list stays as far as it got.
+    for (; next < sets.size(); ++next) {
+      ++current;
+      if (current != next) sets[current] = std::move(sets[next]);
+    }
+    result = kResultCancelled;
+  }
+  sets.resize(current + 1);
+  return result;
+}
+
+// Strictly matching ROMs inside one set are folded into the first of them
+// and the later ones blanked; samples of exactly the same name likewise.
+void SetList::FoldDuplicateRoms(SetRecord& set, bool& found) const {
+  std::vector<RomRecord>& roms = set.roms;
+  const bool anyCut = std::any_of(roms.begin(), roms.end(), [](const RomRecord& r) { return r.extensionCut; });
+  const auto foldPair = [&](size_t i, size_t j) {
+    if (!roms[j].name.empty() && RomsMatch(roms[i], roms[j], true)) {
+      FillInRom(roms[i], roms[j]);
+      roms[j].Blank();
+      found = true;
+    }
+  };
+  if (anyCut) {
+    // A name without extension can match names that do not sort next to it,
+    // and completing it renames it: compare every pair in array order.
+    for (size_t i = 0; i < roms.size(); ++i) {
+      PollCancel();
+      if (roms[i].name.empty()) continue;
+      for (size_t j = i + 1; j < roms.size() && !roms[i].name.empty(); ++j) foldPair(i, j);
+    }
+  } else {
+    // A strict match needs names equal without regard to case, so only ROMs
+    // in the same case-insensitive group can fold; within a group the pairs
+    // are taken in array order, which gives the same result as comparing
+    // every pair of the set.
+    std::vector<size_t> order(roms.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    const auto byName = [&](size_t a, size_t b) { return CompareNoCase(roms[a].name, roms[b].name) < 0; };
+    if (!std::is_sorted(order.begin(), order.end(), byName)) std::stable_sort(order.begin(), order.end(), byName);
+    for (size_t begin = 0; begin < order.size();) {
+      size_t end = begin + 1;
+      while (end < order.size() && CompareNoCase(roms[order[begin]].name, roms[order[end]].name) == 0) ++end;
+      for (size_t a = begin; a + 1 < end; ++a) {
+        PollCancel();
+        const size_t i = order[a];
+        if (roms[i].name.empty()) continue;
+        for (size_t b = a + 1; b < end; ++b) foldPair(i, order[b]);
+      }
+      begin = end;
+    }
+  }
+
+  std::vector<SampleRecord>& samples = set.samples;
+  const bool sorted = std::is_sorted(samples.begin(), samples.end(), [](const SampleRecord& a, const SampleRecord& b) {
+    return NameLess(a.name, b.name);
+  });
+  if (sorted) {
+    // Exact duplicates are neighbours in the sorted order: blank every
+    // sample that repeats the first of its run.
+    size_t first = 0;
+    for (size_t i = 1; i < samples.size(); ++i) {
+      if (!samples[i].name.empty() && samples[i].name == samples[first].name) {
+        samples[i].name.clear();
+        found = true;
+      } else {
+        first = i;
+      }
+    }
+  } else {
+    for (size_t i = 0; i < samples.size(); ++i) {
+      PollCancel();
+      if (samples[i].name.empty()) continue;
+      for (size_t j = i + 1; j < samples.size(); ++j) {
+        if (!samples[j].name.empty() && samples[i].name == samples[j].name) {
+          samples[j].name.clear();
+          found = true;
+        }
+      }
+    }
+  }
+}
+
+int SetList::FoldDuplicates() {
+  bool found = false;
+  try {
+    ShowStatus(kStrStatusCleaning, " 1/2");
+    ResetProgress(false);
+    const size_t total = SetCount() > 0 ? SetCount() - 1 : 0;
+    size_t compared = 0;
+    for (auto* sets : {&games, &resources}) {
+      if (FoldDuplicateSets(*sets, compared, total, found) == kResultCancelled) return kResultCancelled;
+    }
+
+    ShowStatus(kStrStatusCleaning, " 2/2");
+    ResetProgress(false);
+    const double setTotal = static_cast<double>(SetCount());
+    double done = 0;
+    for (auto* sets : {&games, &resources}) {
+      for (SetRecord& set : *sets) {
+        PollCancel();
+        FoldDuplicateRoms(set, found);
+        done += 1;
+        ReportProgress(done, setTotal);
+      }
+    }
+  } catch (const ExCancel&) {
+    return kResultCancelled;
+  }
+
+  ResetProgress(true);
+  int setsRemoved = 0, romsRemoved = 0, samplesRemoved = 0;
+  const int result = Compact(setsRemoved, romsRemoved, samplesRemoved);
+  if (result == kResultCancelled) return kResultCancelled;
+  if (found) ShowInfo(kStrDuplicatesFolded);
+  return result;
+}
+
+int SetList::LinkSets() {
+  try {
+    ShowStatus(kStrStatusLinking);
+    ResetProgress(false);
+    const double total = static_cast<double>(SetCount());
+    double done = 0;
+    bool corrected = false;
+    for (SetRecord& set : games) {
+      PollCancel();
+      set.cloneOf = set.romOf = set.sampleOf = nullptr;
+      if (!set.cloneOfName.empty()) {
+        set.cloneOf = FindGame(set.cloneOfName);
+        if (set.cloneOf == nullptr) set.cloneOf = FindResource(set.cloneOfName);
+        if (set.cloneOf == nullptr) corrected = true;
+      }
+      if (!set.romOfName.empty()) {
+        set.romOf = FindResource(set.romOfName);
+        if (set.romOf == nullptr) set.romOf = FindGame(set.romOfName);
+        if (set.romOf == nullptr) corrected = true;
+      }
+      if (!set.sampleOfName.empty()) {
+        set.sampleOf = FindGame(set.sampleOfName);
+        if (set.sampleOf == nullptr) set.sampleOf = FindResource(set.sampleOfName);
+        if (set.sampleOf == nullptr) corrected = true;
+      }
+      for (RomRecord& rom : set.roms) {
+        PollCancel();
+        rom.merge = nullptr;
+        const std::string& key = rom.mergeName.empty() ? rom.name : rom.mergeName;
+        for (SetRecord* parent : {set.cloneOf, set.romOf}) {
+          if (parent == nullptr) continue;
+          RomRecord* candidate = parent->FindRom(key);
+          if (candidate != nullptr && candidate->size == rom.size &&
+              (candidate->crc == rom.crc || candidate->crc == ~rom.crc)) {
+            rom.merge = candidate;
+          }
+        }
+        // A stated merge that does not hold is dropped, one the input did not
+        // state is added: both are corrections.
+        if (rom.mergeName.empty() != (rom.merge == nullptr)) corrected = true;
+      }
+      done += 1;
+      ReportProgress(done, total);
+    }
+    ResetProgress(true);
+    if (corrected) ShowInfo(kStrLinkCorrected);
+    return kResultDone;
+  } catch (const ExCancel&) {
+    return kResultCancelled;
+  }
+}
+
+}  // namespace quorvane

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quorvane {
+
+enum class MessageIcon { Information, Exclamation, Stop };
+
+// The one way code below the commands shows a message box. Texts and
+// captions are string-table ids; `args` fill the text's "%d"/"%s"/"%1"
+// places in order.
+class Messenger {
+ public:
+  virtual ~Messenger() = default;
+  virtual void ShowMessage(int textId, int captionId, MessageIcon icon,
+                           const std::vector<std::string>& args = {}) = 0;
+};
+
+}  // namespace quorvane

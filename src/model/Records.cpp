@@ -1,0 +1,42 @@
+#include "model/Records.h"
+
+#include <algorithm>
+
+#include "util/TextUtil.h"
+
+namespace quorvane {
+
+namespace {
+
+template <typename Record>
+void SortByName(std::vector<Record>& records) {
+  const auto less = [](const Record& a, const Record& b) { return NameLess(a.name, b.name); };
+  // Most arrays arrive sorted already (readers sort, Compact sorts again).
+  if (!std::is_sorted(records.begin(), records.end(), less)) {
+    std::stable_sort(records.begin(), records.end(), less);
+  }
+}
+
+// Binary search, then step back to the first entry of an equal run, so that
+// among several records of the same name the first in array order is found.
+template <typename Record>
+Record* FindByName(std::vector<Record>& records, std::string_view name) {
+  const auto it = std::lower_bound(records.begin(), records.end(), name, [](const Record& r, std::string_view key) {
+    return CompareNoCase(r.name, key) < 0;
+  });
+  if (it == records.end() || CompareNoCase(it->name, name) != 0) return nullptr;
+  return &*it;
+}
+
+}  // namespace
+
+bool RomRecord::HasMd5() const { return !EqualsNoCase(md5, kNoMd5); }
+
+bool RomRecord::IsDisk() const { return name.size() >= 4 && EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".chd"); }
+
+void SetRecord::SortRoms() { SortByName(roms); }
+void SetRecord::SortSamples() { SortByName(samples); }
+RomRecord* SetRecord::FindRom(std::string_view key) { return FindByName(roms, key); }
+SampleRecord* SetRecord::FindSample(std::string_view key) { return FindByName(samples, key); }
+
+}  // namespace quorvane

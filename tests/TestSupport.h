@@ -1,0 +1,76 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/Messenger.h"
+#include "model/ProgressSink.h"
+
+namespace quorvane::test {
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-test-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Records what an operation reports; cancels at the n-th poll when asked.
+class RecordingProgress : public ProgressSink {
+ public:
+  explicit RecordingProgress(int cancelAtPoll = 0) : cancelAtPoll_(cancelAtPoll) {}
+  void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
+  void SetRange(int, int) override {}
+  void SetPos(int position) override { positions.push_back(position); }
+  bool CheckCancel() override { return ++polls == cancelAtPoll_; }
+
+  std::vector<std::string> statusTexts;
+  std::vector<int> positions;
+  int polls = 0;
+
+ private:
+  int cancelAtPoll_;
+};
+
+struct ShownMessage {
+  int textId;
+  int captionId;
+  MessageIcon icon;
+  std::vector<std::string> args;
+};
+
+class RecordingMessenger : public Messenger {
+ public:
+  void ShowMessage(int textId, int captionId, MessageIcon icon, const std::vector<std::string>& args) override {
+    messages.push_back({textId, captionId, icon, args});
+  }
+  std::vector<ShownMessage> messages;
+};
+
+}  // namespace quorvane::test

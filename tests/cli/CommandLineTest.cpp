@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "TestSupport.h"
+#include "cli/CommandLine.h"
+
+namespace quorvane {
+
+namespace {
+
+struct ProgramRun {
+  int status;
+  std::string errors;
+};
+
+// Runs the program like a user would, in `folder`.
+ProgramRun RunProgram(const std::string& folder, const std::string& arguments) {
+  const std::string errors = folder + "/.stderr";
+  const std::string command =
+      "cd '" + folder + "' && '" + QUORVANE_BINARY + "' " + arguments + " >/dev/null 2>'" + errors + "'";
+  const int raw = std::system(command.c_str());
+  ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::ReadFile(errors)};
+  std::remove(errors.c_str());
+  return run;
+}
+
+const char* const kDat = "clrmamepro ( name n version 1 )\ngame ( name g rom ( name r size 1 crc 1 ) )\n";
+
+}  // namespace
+
+TEST(CommandLine, ParsesOptionsAsWholeArguments) {
+  struct Case {
+    std::vector<std::string> args;
+    bool hasInput;
+    const char* input;
+    const char* output;
+    int kind;
+  };
+  const Case cases[] = {
+      {{"/l=a.dat"}, true, "a.dat", "", 1},
+      {{"/L=\"my list.dat\"", "/S=out"}, true, "my list.dat", "out", 1},
+      {{"/l=a", "/L=b", "/s=c", "/S=d"}, true, "a", "c", 1},
+      {{"/bat", "/RCDAT", "/l=x"}, true, "x", "", 2},
+      {{"/l=x/rcdat", "/txt"}, true, "x/rcdat", "", 6},
+      {{"/GET", "/l=x"}, true, "x", "", 7},
+      {{"./foo", "/s=y"}, false, "", "y", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    EXPECT_TRUE(IsConversionMode(c.args));
+    const ConversionRequest request = ParseConversionArguments(c.args);
+    EXPECT_EQ(request.hasInput, c.hasInput);
+    EXPECT_EQ(request.inputPath, c.input);
+    EXPECT_EQ(request.outputPath, c.output);
+    EXPECT_EQ(request.kind, c.kind);
+  }
+  EXPECT_FALSE(IsConversionMode({"--help", "list.dat"}));
+}
+
+TEST(CommandLine, ConvertsAndReportsFailures) {
+  test::TempDir dir;
+  test::WriteFile(dir.File("a.dat"), kDat);
+  test::WriteFile(dir.File("list.txt"), kDat);
+  test::WriteFile(dir.File("junk.dat"), "not a list\n");
+
+  const ProgramRun converted = RunProgram(dir.Path(), "'/l=list.txt'");
+  EXPECT_EQ(converted.status, kExitOk);
+  EXPECT_EQ(converted.errors, "");
+  EXPECT_EQ(test::ReadFile(dir.File("list.dat")).substr(0, 14), "clrmamepro (\r\n");
+
+  EXPECT_EQ(RunProgram(dir.Path(), "'/l=\"a.dat\"' /s=b").status, kExitOk);
+  EXPECT_FALSE(test::ReadFile(dir.File("b.dat")).empty());
+
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* named;
+  };
+  const Case failures[] = {
+      {"/cmdat", kExitNoInput, "/l="},
+      {"/l=missing.dat", kExitLoadFailed, "missing.dat"},
+      {"/l=junk.dat /s=j.dat", kExitLoadFailed, "junk.dat"},
+      {"/l=a.dat", kExitWouldOverwriteInput, "a.dat"},
+      {"/l=a.dat /s=./a", kExitWouldOverwriteInput, "a.dat"},
+      {"/l=a.dat /s=nofolder/x.dat", kExitWriteFailed, "nofolder/x.dat"},
+      {"/l=a.dat /s=o.bat /bat", kExitWriteFailed, "o.bat"},
+  };
+  for (const Case& c : failures) {
+    SCOPED_TRACE(c.arguments);
+    const ProgramRun run = RunProgram(dir.Path(), c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.errors.find(c.named), std::string::npos) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1);
+  }
+  EXPECT_EQ(test::ReadFile(dir.File("a.dat")), kDat);  // the input is never replaced
+
+  test::WriteFile(dir.File("empty.dat"), "clrmamepro ( name e )\n");
+  EXPECT_EQ(RunProgram(dir.Path(), "/l=empty.dat /s=e2.dat").status, kExitOk);
+  const std::string empty = test::ReadFile(dir.File("e2.dat"));  // an empty list is still written
+  EXPECT_EQ(empty.substr(0, 25), "clrmamepro (\r\n\tname \"e\"\r\n");
+  EXPECT_EQ(empty.find("game ("), std::string::npos);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "export/SaveList.h"
+#include "import/LoadFile.h"
+#include "model/ModelBuilders.h"
+#include "model/SetList.h"
+
+namespace quorvane {
+
+using test::Rom;
+using test::Set;
+
+namespace {
+
+std::string Written(const SetList& list) {
+  test::TempDir dir;
+  EXPECT_EQ(WriteClrMameProDat(list, dir.File("out.dat")), kResultDone);
+  return test::ReadFile(dir.File("out.dat"));
+}
+
+}  // namespace
+
+TEST(ClrMameProWriter, WritesTheExactLayout) {
+  SetList list;
+  list.header.author = "Me";
+  SetRecord parent = Set("parent", {Rom("a.bin", 4096, 0xabc), Rom("disk1.CHD", 0, 0), Rom("z", 0, 0x12)});
+  parent.roms[1].md5 = "abcdef";  // short MD5s are padded on the left
+  parent.year = "1980";
+  SetRecord clone = Set("clone", {Rom("a.bin", 4096, 0xabc, "a.bin"), Rom("big", 0x80000000u, 1)}, "parent");
+  clone.description = "Clone \"X\"\nline";
+  clone.romOfName = "missing";
+  clone.samples = {{"s"}};
+  clone.sampleOfName = "parent";
+  clone.rebuildTo = "r";
+  list.games = {clone, parent, Set("nothing")};
+  list.resources = {Set("bios", {Rom("b", 1, 1, "ignored")}, "parent")};
+  list.resources[0].roms[0].mergeName = "b";
+  list.LinkSets();
+
+  EXPECT_EQ(Written(list),
+            "clrmamepro (\r\n\tauthor \"Me\"\r\n)\r\n\r\n"
+            "game (\r\n\tname \"clone\"\r\n\tdescription \"Clone \"X\"\r\nline\"\r\n\tcloneof \"parent\"\r\n"
+            "\trom ( name \"a.bin\" merge \"a.bin\" size 4096 crc 00000abc )\r\n"
+            "\trom ( name \"big\" size -2147483648 crc 00000001 )\r\n"
+            "\tsampleof \"parent\"\r\n\tsample \"s\"\r\n\trebuildto \"r\"\r\n)\r\n\r\n"
+            "game (\r\n\tname \"parent\"\r\n\tdescription \"parent\"\r\n\tyear \"1980\"\r\n"
+            "\trom ( name \"a.bin\" size 4096 crc 00000abc )\r\n"
+            "\tdisk ( name \"disk1.CHD\" size - crc - md5 00000000000000000000000000abcdef )\r\n"
+            "\trom ( name \"z\" size - crc 00000012 )\r\n)\r\n\r\n"
+            "resource (\r\n\tname \"bios\"\r\n\tdescription \"bios\"\r\n"
+            "\trom ( name \"b\" size 1 crc 00000001 )\r\n)\r\n\r\n");
+}
+
+TEST(ClrMameProWriter, EmptyListGivesAnEmptyFile) { EXPECT_EQ(Written(SetList()), ""); }
+
+TEST(ClrMameProWriter, PathRule) {
+  test::TempDir dir;
+  SetList list;
+  list.filePath = dir.File("list.log");
+  list.games = {Set("g", {Rom("r", 1, 1)})};
+  EXPECT_EQ(WriteClrMameProDat(list, ""), kResultDone);
+  EXPECT_FALSE(test::ReadFile(dir.File("list.dat")).empty());
+  EXPECT_EQ(WriteClrMameProDat(list, dir.File("noext")), kResultDone);
+  EXPECT_FALSE(test::ReadFile(dir.File("noext.dat")).empty());
+  EXPECT_EQ(SaveList(list, dir.File("x.txt"), 3), kResultFailed);
+}
+
+TEST(ClrMameProWriter, ReadingTheOutputAgainGivesTheSameOutput) {
+  const char* files[] = {"MAME v0.124b.dat", "HBMAME.dat", "Neo-Geo 20080325.dat", "Sony - PlayStation 2.dat",
+                         "test-cmp.dat", "64bit.dat", "doublespace.dat"};
+  test::TempDir dir;
+  for (const char* name : files) {
+    SCOPED_TRACE(name);
+    SetList first;
+    ASSERT_EQ(LoadFile(first, std::string(QUORVANE_SHARED_DATA) + "/clrmamepro/" + name, true), kResultDone);
+    ASSERT_EQ(WriteClrMameProDat(first, dir.File("1.dat")), kResultDone);
+    SetList second;
+    ASSERT_EQ(LoadFile(second, dir.File("1.dat"), true), kResultDone);
+    ASSERT_EQ(WriteClrMameProDat(second, dir.File("2.dat")), kResultDone);
+    EXPECT_EQ(second.SetCount(), first.SetCount());
+    EXPECT_EQ(second.RomCount(), first.RomCount());
+    EXPECT_TRUE(test::ReadFile(dir.File("1.dat")) == test::ReadFile(dir.File("2.dat")));
+  }
+}
+
+}  // namespace quorvane

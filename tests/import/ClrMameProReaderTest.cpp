@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "import/ClrMameProReader.h"
+#include "model/SetList.h"
+
+namespace quorvane {
+
+namespace {
+
+// Reads `text` as a DAT file into a fresh list.
+class DatReader {
+ public:
+  int Read(const std::string& text) {
+    test::WriteFile(dir.File("in.dat"), text);
+    return ReadClrMameProDat(list, dir.File("in.dat"));
+  }
+  test::TempDir dir;
+  SetList list;
+};
+
+std::vector<std::string> Tokens(const std::string& text, bool splitParens) {
+  test::TempDir dir;
+  test::WriteFile(dir.File("t"), text);
+  TextFile file;
+  file.Open(dir.File("t"));
+  ClrMameProTokenizer tokenizer(file);
+  std::vector<std::string> tokens;
+  std::string_view token;
+  while (tokenizer.NextToken(token, splitParens)) tokens.emplace_back(token);
+  return tokens;
+}
+
+}  // namespace
+
+TEST(ClrMameProTokenizer, SplitsWordsQuotesAndParens) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Tokens("game ( name x)\n", true), (V{"game", "(", "name", "x", ")"}));
+  EXPECT_EQ(Tokens("name x)\n", false), (V{"name", "x)"}));
+  EXPECT_EQ(Tokens("(abc def\n", false), (V{"(abc", "def"}));
+  EXPECT_EQ(Tokens("\"Foo (Bar)\" rest", true), (V{"Foo (Bar)", "rest"}));
+  EXPECT_EQ(Tokens(R"("a \"b\" c\\" x)", true), (V{R"(a "b" c\)", "x"}));
+  EXPECT_EQ(Tokens("\"unterminated value\nnext", true), (V{"unterminated value", "next"}));
+  EXPECT_EQ(Tokens("\"", true), (V{""}));
+  EXPECT_EQ(Tokens("\"a\"b c", true), (V{"a", "b", "c"}));
+  EXPECT_EQ(Tokens("  \t\n\n   x  \r\n", true), (V{"x"}));
+}
+
+TEST(ClrMameProTokenizer, UnescapeAndStripQuotes) {
+  EXPECT_EQ(Unescape(R"(a\\b\'c\?d\"e\nf\tg\x\)"), "a\\b'c?d\"e\nf\tg\\x\\");
+  EXPECT_EQ(Unescape(R"(\\n)"), "\\n");  // the pair is taken first
+  EXPECT_EQ(StripQuotes("\"a\""), "a");
+  EXPECT_EQ(StripQuotes("\""), "");
+  EXPECT_EQ(StripQuotes("a\""), "a");
+  EXPECT_EQ(StripQuotes("\"\"\""), "\"");
+}
+
+TEST(ClrMameProReader, ReadsHeaderSetsRomsAndSamples) {
+  DatReader reader;
+  ASSERT_EQ(reader.Read(R"DAT(clrmamepro (
+	name "Test"
+	description "Test (v1)"
+	category Arcade
+	version 1.0
+	author "Me"
+)
+Game (
+	NAME pacman
+	description "Pac-Man (Midway)"
+	year 1980
+	manufacturer "Namco"
+	CloneOf puckman
+	romof puckman
+	sampleof puckman
+	rom ( name b.bin merge b.bin size 100 CRC32 0x1A md5 0123456789ABCDEF0123456789ABCDEF )
+	rom ( name a.bin size - crc - md5 abc )
+	disk ( name disk1.chd md5 0123456789abcdef0123456789abcdef )
+	sample s2
+	sample ""
+	sample s1
+	rebuildto pac
+)
+machine ( name aaa rom ( name x size 4294967295 crc ffffffff ) )
+resource ( name bios
+	cloneof x
+	rom ( name r merge m size -1 crc 12 )
+	disk ( name d.chd )
+	sample s
+)
+)DAT"),
+            kResultDone);
+  const SetList& list = reader.list;
+  EXPECT_EQ(list.header.name, "Test");
+  EXPECT_EQ(list.header.description, "Test (v1)");
+  EXPECT_EQ(list.header.category, "Arcade");
+  EXPECT_EQ(list.header.version, "1.0");
+  EXPECT_EQ(list.header.author, "Me");
+  ASSERT_EQ(list.games.size(), 2u);
+  EXPECT_EQ(list.games[0].name, "aaa");
+  const SetRecord& pacman = list.games[1];
+  EXPECT_EQ(pacman.description, "Pac-Man (Midway)");
+  EXPECT_EQ(pacman.year, "1980");
+  EXPECT_EQ(pacman.cloneOfName, "puckman");
+  EXPECT_EQ(pacman.romOfName, "puckman");
+  EXPECT_EQ(pacman.sampleOfName, "puckman");
+  EXPECT_EQ(pacman.rebuildTo, "pac");
+  ASSERT_EQ(pacman.roms.size(), 3u);  // sorted by name
+  EXPECT_EQ(pacman.roms[0].name, "a.bin");
+  EXPECT_EQ(pacman.roms[0].size, 0u);
+  EXPECT_EQ(pacman.roms[0].crc, 0u);
+  EXPECT_EQ(pacman.roms[0].md5, "00000000000000000000000000000000");
+  EXPECT_EQ(pacman.roms[1].name, "b.bin");
+  EXPECT_EQ(pacman.roms[1].mergeName, "b.bin");
+  EXPECT_EQ(pacman.roms[1].size, 100u);
+  EXPECT_EQ(pacman.roms[1].crc, 0x1Au);
+  EXPECT_EQ(pacman.roms[1].md5, "0123456789abcdef0123456789abcdef");
+  EXPECT_EQ(pacman.roms[2].name, "disk1.chd");
+  ASSERT_EQ(pacman.samples.size(), 2u);
+  EXPECT_EQ(pacman.samples[0].name, "s1");
+  EXPECT_EQ(list.games[0].roms[0].size, 4294967295u);
+
+  ASSERT_EQ(list.resources.size(), 1u);
+  const SetRecord& bios = list.resources[0];
+  EXPECT_EQ(bios.cloneOfName, "");  // not a resource key
+  ASSERT_EQ(bios.roms.size(), 1u);  // the disk group is skipped
+  EXPECT_EQ(bios.roms[0].mergeName, "");
+  EXPECT_EQ(bios.roms[0].size, 0xFFFFFFFFu);
+  ASSERT_EQ(bios.samples.size(), 1u);
+}
+
+TEST(ClrMameProReader, MalformedBlocks) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> games;
+  };
+  const Case cases[] = {
+      {"name runs into the paren", "game ( name x)\n rom ( name r )\n)\ngame ( name y )", {"x)", "y"}},
+      {"nameless game drops its roms", "game ( rom ( name r ) )\ngame ( name y rom ( name q ) )", {"y"}},
+      {"file ends inside a block", "game ( name cut\n rom ( name r", {"cut"}},
+      {"duplicates are both kept", "game ( name a rom ( name r ) )\ngame ( name a rom ( name r ) )", {"a", "a"}},
+      {"stray tokens and groups", ") foo ( bar ) game ( name g ( x y ) unknown rom ( name r ) )", {"g"}},
+      {"skip groups do not nest", "game ( name g ( a ( b ) name h )", {"h"}},
+      {"emulator block", "emulator ( name e version 0.1 )\n", {}},
+      {"empty file", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DatReader reader;
+    EXPECT_EQ(reader.Read(c.text), kResultDone);
+    std::vector<std::string> names;
+    for (const SetRecord& set : reader.list.games) names.push_back(set.name);
+    EXPECT_EQ(names, c.games);
+  }
+}
+
+TEST(ClrMameProReader, LastHeaderBlockDecides) {
+  DatReader reader;
+  reader.Read("clrmamepro ( name n author a )\nemulator ( name e version \"0.1 (b)\" )\n");
+  EXPECT_EQ(reader.list.header.name, "");
+  EXPECT_EQ(reader.list.header.author, "");
+  EXPECT_EQ(reader.list.header.version, "0.1 (b)");
+}
+
+TEST(ClrMameProReader, MissingFileAndCancel) {
+  SetList list;
+  list.ircStatsText = "kept";
+  EXPECT_EQ(ReadClrMameProDat(list, "/nonexistent/x.dat"), kResultFailed);
+  EXPECT_EQ(list.filePath, "/nonexistent/x.dat");
+  EXPECT_EQ(list.ircStatsText, "kept");
+
+  DatReader reader;
+  test::RecordingProgress cancelling(20);
+  reader.list.progress = &cancelling;
+  std::string text = "clrmamepro ( name n )\n";
+  for (int i = 0; i < 50; ++i) text += "game ( name g" + std::to_string(i) + " rom ( name r size 1 crc 1 ) )\n";
+  EXPECT_EQ(reader.Read(text), kResultCancelled);
+  EXPECT_TRUE(reader.list.games.empty());
+  EXPECT_EQ(reader.list.header.name, "");
+  EXPECT_EQ(reader.list.filePath, "");
+}
+
+}  // namespace quorvane

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "model/ModelBuilders.h"
+#include "model/SetList.h"
+#include "platform/StringTable.h"
+
+namespace quorvane {
+
+using test::Rom;
+using test::Set;
+
+TEST(RomsMatch, StrictAndLooseRules) {
+  RomRecord md5a = Rom("a", 10, 1);
+  md5a.md5 = "0123456789abcdef0123456789abcdef";
+  RomRecord md5A = Rom("x", 10, 2);
+  md5A.md5 = "0123456789ABCDEF0123456789ABCDEF";
+  RomRecord cut = Rom("game", 0, 0);
+  cut.extensionCut = true;
+  struct Case {
+    const char* what;
+    RomRecord a, b;
+    bool strict, loose;
+  };
+  const Case cases[] = {
+      {"same everything", Rom("a", 10, 5), Rom("A", 10, 5), true, true},
+      {"size conflict", Rom("a", 10, 5), Rom("a", 11, 5), false, false},
+      {"crc conflict, same name", Rom("a", 10, 5), Rom("a", 10, 6), false, false},
+      {"crc complement is equal", Rom("a", 10, 5), Rom("b", 10, ~5u), false, true},
+      {"unknown size and crc, names decide", Rom("a", 0, 0), Rom("A", 10, 5), true, true},
+      {"unknown checksums, other names", Rom("a", 0, 0), Rom("b", 0, 0), false, false},
+      {"known crc, other names", Rom("a", 10, 5), Rom("b", 10, 5), false, true},
+      {"md5 decides before crc", md5a, md5A, false, true},
+      {"cut name matches title", cut, Rom("game.nes", 0, 0), true, true},
+      {"cut name vs other title", cut, Rom("games.nes", 0, 0), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RomsMatch(c.a, c.b, true), c.strict);
+    EXPECT_EQ(RomsMatch(c.a, c.b, false), c.loose);
+  }
+}
+
+TEST(FillInRom, CompletesOnlyMissingValues) {
+  RomRecord a = Rom("game", 0, 0);
+  a.extensionCut = true;
+  RomRecord b = Rom("game.nes", 16, 0xAB, "parent.nes");
+  b.md5 = "ffffffffffffffffffffffffffffffff";
+  FillInRom(a, b);
+  EXPECT_EQ(a.name, "game.nes");
+  EXPECT_FALSE(a.extensionCut);
+  EXPECT_EQ(a.mergeName, "parent.nes");
+  EXPECT_EQ(a.size, 16u);
+  EXPECT_EQ(a.crc, 0xABu);
+  EXPECT_EQ(a.md5, b.md5);
+
+  RomRecord c = Rom("c", 1, 2, "own");
+  FillInRom(c, b);
+  EXPECT_EQ(c.mergeName, "own");
+  EXPECT_EQ(c.size, 1u);
+  EXPECT_EQ(c.crc, 2u);
+}
+
+class FoldDuplicatesTest : public ::testing::Test {
+ protected:
+  FoldDuplicatesTest() {
+    list.progress = &progress;
+    list.messenger = &messenger;
+  }
+  test::RecordingProgress progress;
+  test::RecordingMessenger messenger;
+  SetList list;
+};
+
+TEST_F(FoldDuplicatesTest, FoldsExactNamesOnlyAndUnitesRoms) {
+  list.games = {Set("pacman", {Rom("a", 1, 1)}), Set("pacman", {Rom("b", 2, 2)}),
+                Set("pacman", {Rom("a", 1, 1), Rom("c", 3, 3)}), Set("Pacman", {Rom("a", 1, 1)})};
+  list.SortGames();
+  EXPECT_EQ(list.FoldDuplicates(), kResultDone);
+  ASSERT_EQ(list.games.size(), 2u);
+  EXPECT_EQ(list.games[0].name, "Pacman");
+  EXPECT_EQ(list.games[1].name, "pacman");
+  ASSERT_EQ(list.games[1].roms.size(), 3u);
+  EXPECT_EQ(list.games[1].roms[2].name, "c");
+  ASSERT_EQ(messenger.messages.size(), 1u);
+  EXPECT_EQ(messenger.messages[0].textId, kStrDuplicatesFolded);
+  EXPECT_EQ(messenger.messages[0].captionId, kStrCaptionInfo);
+}
+
+TEST_F(FoldDuplicatesTest, FoldsStrictlyMatchingRomsAndSamplesInsideASet) {
+  SetRecord set = Set("g", {Rom("a.bin", 10, 1), Rom("A.BIN", 10, 1), Rom("b.bin", 10, 1), Rom("a.bin", 0, 0)});
+  set.samples = {{"s1"}, {"s1"}, {"S1"}};
+  list.games = {set};
+  EXPECT_EQ(list.FoldDuplicates(), kResultDone);
+  const SetRecord& folded = list.games[0];
+  ASSERT_EQ(folded.roms.size(), 2u);  // same CRC, other name: stays
+  EXPECT_EQ(folded.roms[0].name, "A.BIN");  // the first of the sorted run keeps its name
+  EXPECT_EQ(folded.roms[1].name, "b.bin");
+  ASSERT_EQ(folded.samples.size(), 2u);  // exact names only
+  EXPECT_EQ(messenger.messages.size(), 1u);
+}
+
+TEST_F(FoldDuplicatesTest, ExtensionlessRomsFoldWithTheirFullNames) {
+  RomRecord cut = Rom("game", 0, 0);
+  cut.extensionCut = true;
+  SetRecord set = Set("g", {cut, Rom("game-x.nes", 5, 5), Rom("game.nes", 7, 7)});
+  list.games = {set};
+  EXPECT_EQ(list.FoldDuplicates(), kResultDone);
+  ASSERT_EQ(list.games[0].roms.size(), 2u);
+  EXPECT_EQ(list.games[0].roms[1].name, "game.nes");
+  EXPECT_EQ(list.games[0].roms[1].crc, 7u);
+}
+
+TEST_F(FoldDuplicatesTest, EmptySetsAreRemovedAndAnEmptyListIsReported) {
+  list.games = {Set("a"), Set("b")};
+  list.resources = {Set("c")};
+  EXPECT_EQ(list.FoldDuplicates(), kResultEmpty);
+  EXPECT_TRUE(list.games.empty());
+  EXPECT_TRUE(messenger.messages.empty());
+}
+
+TEST_F(FoldDuplicatesTest, NoMessageWithoutAProgressSink) {
+  list.progress = nullptr;
+  list.games = {Set("a", {Rom("x", 1, 1)}), Set("a", {Rom("x", 1, 1)})};
+  EXPECT_EQ(list.FoldDuplicates(), kResultDone);
+  EXPECT_EQ(list.games.size(), 1u);
+  EXPECT_TRUE(messenger.messages.empty());
+}
+
+TEST_F(FoldDuplicatesTest, CancelKeepsEverySet) {
+  test::RecordingProgress cancelling(3);
+  list.progress = &cancelling;
+  list.games = {Set("a", {Rom("x", 1, 1)}), Set("b", {Rom("x", 1, 1)}), Set("c", {Rom("x", 1, 1)}),
+                Set("d", {Rom("x", 1, 1)})};
+  EXPECT_EQ(list.FoldDuplicates(), kResultCancelled);
+  ASSERT_EQ(list.games.size(), 4u);
+  EXPECT_EQ(list.games[3].name, "d");
+}
+
+class LinkSetsTest : public FoldDuplicatesTest {};
+
+TEST_F(LinkSetsTest, ResolvesParentsPreferringTheRightArray) {
+  list.games = {Set("child", {}, "bios"), Set("bios"), Set("other")};
+  list.games[0].romOfName = "bios";
+  list.games[0].sampleOfName = "missing";
+  list.resources = {Set("bios")};
+  list.SortGames();
+  EXPECT_EQ(list.LinkSets(), kResultDone);
+  const SetRecord* child = list.FindGame("child");
+  EXPECT_EQ(child->cloneOf, list.FindGame("bios"));  // games first for cloneof
+  EXPECT_EQ(child->romOf, &list.resources[0]);       // resources first for romof
+  EXPECT_EQ(child->sampleOf, nullptr);
+  ASSERT_EQ(messenger.messages.size(), 1u);  // the missing sample parent
+  EXPECT_EQ(messenger.messages[0].textId, kStrLinkCorrected);
+}
+
+TEST_F(LinkSetsTest, MergesHoldOnlyWithEqualSizeAndCrc) {
+  struct Case {
+    const char* what;
+    RomRecord clone;
+    bool linked;
+    bool corrected;
+  };
+  const Case cases[] = {
+      {"stated and holding", Rom("c.bin", 16, 0x1234, "a.bin"), true, false},
+      {"crc complement", Rom("c.bin", 16, ~0x1234u, "a.bin"), true, false},
+      {"other size", Rom("c.bin", 32, 0x1234, "a.bin"), false, true},
+      {"unstated but found by name", Rom("a.bin", 16, 0x1234), true, true},
+      {"unstated, not in parent", Rom("z.bin", 16, 0x1234), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messenger.messages.clear();
+    list.games = {Set("parent", {Rom("a.bin", 16, 0x1234)}), Set("clone", {c.clone}, "parent")};
+    list.SortGames();
+    list.LinkSets();
+    const RomRecord& rom = list.FindGame("clone")->roms[0];
+    EXPECT_EQ(rom.merge, c.linked ? &list.FindGame("parent")->roms[0] : nullptr);
+    EXPECT_EQ(messenger.messages.size(), c.corrected ? 1u : 0u);
+  }
+}
+
+}  // namespace quorvane
