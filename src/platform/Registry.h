@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvane {
+
+// The per-user settings store: a hive of keys (paths such as
+// "SOFTWARE\Quorvane\Options") holding named text and 32-bit values, kept in
+// a file in the well-known .reg export syntax. The file is
+// $QUORVANE_REGISTRY, else $XDG_CONFIG_HOME/quorvane/registry.reg (default
+// ~/.config). Key and value names compare without regard to ASCII case.
+//
+// Every change re-reads the file under an advisory lock and replaces it
+// atomically (temporary file, fsync, rename; mode 0600), so two running
+// programs lose none of each other's values. A damaged file reads as empty
+// and is kept as "<file>.damaged" before it is first replaced.
+//
+// Failures are silent by design: reads leave the caller's default, failed
+// writes leave the old values.
+
+struct RegValue {
+  bool isText = true;
+  std::string text;
+  uint32_t number = 0;
+};
+
+// One key: its values, by name as first written.
+struct RegKeyData {
+  std::string name;  // full path, spelled as first created
+  std::map<std::string, RegValue> values;  // keyed by folded name
+  std::map<std::string, std::string> valueNames;  // folded name -> spelling
+};
+
+// The whole hive in memory; what the free functions below load and store.
+class RegistryHive {
+ public:
+  // Parses .reg text; false (and an empty hive) when it is damaged.
+  bool Parse(const std::string& text);
+  std::string Serialize() const;
+
+  RegKeyData* FindKey(const std::string& path);
+  RegKeyData& CreateKey(const std::string& path);  // creates the parents too
+  bool DeleteTree(const std::string& path);          // false when absent
+  std::vector<std::string> Subkeys(const std::string& path) const;  // direct children, in name order
+
+ private:
+  std::map<std::string, RegKeyData> keys_;  // keyed by folded path
+};
+
+// The hive file's path as the environment gives it.
+std::string RegistryPath();
+
+// Reads a 32-bit value; true and `out` set when present with that type.
+bool ReadRegDword(const std::string& key, const std::string& valueName, uint32_t& out);
+// Reads a text value of at most 1023 bytes (a 1024-byte buffer with its
+// terminator); longer values fail and leave `out` unchanged.
+bool ReadRegString(const std::string& key, const std::string& valueName, std::string& out);
+bool WriteRegDword(const std::string& key, const std::string& valueName, uint32_t value);
+bool WriteRegString(const std::string& key, const std::string& valueName, const std::string& value);
+bool RegKeyExists(const std::string& key);
+std::vector<std::string> EnumRegSubkeys(const std::string& key);
+// Deletes parent\name with everything below it.
+bool DeleteKeyTree(const std::string& parent, const std::string& name);
+
+// "Prefix" of SOFTWARE\Quorvane\Options: the user's name, or "".
+std::string GetUserPrefix();
+
+inline constexpr const char* kRegOptions = "SOFTWARE\\Quorvane\\Options";
+inline constexpr const char* kRegPaths = "SOFTWARE\\Quorvane\\Paths";
+inline constexpr const char* kRegScan = "SOFTWARE\\Quorvane\\Scan";
+inline constexpr const char* kRegFilterDlg = "SOFTWARE\\Quorvane\\FilterDlg";
+inline constexpr const char* kRegMulti = "SOFTWARE\\Quorvane\\Multi";
+inline constexpr const char* kRegUrls = "SOFTWARE\\Quorvane\\URLs";
+
+}  // namespace quorvane
