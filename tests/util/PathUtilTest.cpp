@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "util/FileNameUtil.h"
 #include "util/PathUtil.h"
 
 namespace quorvane {
@@ -25,6 +26,12 @@ TEST(PathUtil, SplitsAtTheLastComponent) {
     EXPECT_EQ(FileTitle(c.path), c.title);
     EXPECT_EQ(FileExtension(c.path), c.extension);
   }
+}
+
+TEST(FileNameUtil, MakeFileNameSafeReplacesWhatFileNamesCannotHold) {
+  std::string text = "a/b\\c|d?e*f<g>h\"i: j";
+  MakeFileNameSafe(text);
+  EXPECT_EQ(text, "a-b-c-d_e_f_g_h'i: j");
 }
 
 }  // namespace quorvane
