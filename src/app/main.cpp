@@ -9,7 +9,8 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: quorvane \"/l=INPUT\" [\"/s=OUTPUT\"] [/cmdat | /rcdat | /bat | /txt | /get]\n"
-    "Converts a list file (ClrMamePro DAT and others) into the chosen format.\n"
+    "Converts a list file (ClrMamePro DAT and others) into the chosen format;\n"
+    "a folder as INPUT is scanned (ZIP archives and loose files) into a list.\n"
     "Without options containing \"/\" the desktop window opens.\n"
     "\n"
     "Exit status: 0 written, 2 no input option, 3 input cannot be loaded,\n"

@@ -11,6 +11,7 @@
 #include "import/ClrMameProReader.h"
 #include "import/LoadFile.h"
 #include "model/SetList.h"
+#include "platform/StringTable.h"
 #include "util/PathUtil.h"
 #include "util/TextUtil.h"
 
@@ -45,10 +46,12 @@ bool FindPathOption(const std::vector<std::string>& args, const char* lower, con
   return false;
 }
 
-std::string LoadFailureCause(const std::string& path) {
+std::string LoadFailureCause(const SetList& list, const std::string& path) {
+  // A folder scan names the file or folder it could not read.
+  if (list.fileError.IsSet()) return list.fileError.Describe();
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) return std::strerror(errno);
-  if (S_ISDIR(status.st_mode)) return "folders cannot be converted yet";
+  if (S_ISDIR(status.st_mode)) return "the folder cannot be scanned";
   if (!S_ISREG(status.st_mode)) return "not a regular file";
   if (access(path.c_str(), R_OK) != 0) return std::strerror(errno);
   return "no data or unknown format";
@@ -62,6 +65,23 @@ std::string WriteFailureCause(const std::string& path) {
   if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return "not a regular file";
   return "write error (disk full?)";
 }
+
+// Warnings of a load that still succeeds (damaged archives of a folder scan)
+// go to standard error as one line each; nothing waits for an answer.
+class StreamMessenger : public Messenger {
+ public:
+  explicit StreamMessenger(std::ostream& out) : out_(out) {}
+  void ShowMessage(int textId, int, MessageIcon, const std::vector<std::string>& args) override {
+    std::string text = FormatMessage(LoadString(textId), args);
+    for (char& c : text) {
+      if (c == '\n') c = ' ';
+    }
+    out_ << "quorvane: " << text << "\n";
+  }
+
+ private:
+  std::ostream& out_;
+};
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {};
@@ -102,8 +122,11 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
   }
 
   SetList list;
+  StreamMessenger messenger(errors);
+  list.messenger = &messenger;
   if (LoadFile(list, request.inputPath, true) == kResultFailed) {
-    errors << "quorvane: cannot load " << request.inputPath << ": " << LoadFailureCause(request.inputPath) << "\n";
+    errors << "quorvane: cannot load " << request.inputPath << ": " << LoadFailureCause(list, request.inputPath)
+           << "\n";
     return kExitLoadFailed;
   }
 

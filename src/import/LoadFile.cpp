@@ -9,6 +9,7 @@
 #include "import/FileKind.h"
 #include "model/SetList.h"
 #include "platform/StringTable.h"
+#include "scanner/ScanFolder.h"
 #include "util/PathUtil.h"
 
 namespace quorvane {
@@ -18,6 +19,7 @@ namespace {
 int ReadByKind(SetList& list, const std::string& path, FileKind kind) {
   switch (kind) {
     case kClrMameProDat: return ReadClrMameProDat(list, path);
+    case kFolder: return ScanFolder(list, path, true);
     default: return kResultFailed;  // no reader for this kind (yet)
   }
 }

@@ -50,6 +50,7 @@ void SetList::Reset(const std::string& path) {
   resources.clear();
   resources.reserve(50);
   linkBase.clear();
+  fileError.Clear();
   useOldNames = true;
 }
 
