@@ -15,10 +15,11 @@ namespace quorvane {
 
 namespace {
 
-// The first read takes this much of the file's end: the end record and,
-// for most archives, the whole central directory. Later reads refill the
-// window with up to kWindowSize bytes from the position asked for.
-constexpr size_t kTailSize = 4096;
+// The first read takes the file's last 64 KiB: minizip searches that much
+// of the end for the end records, and the central directory of most
+// archives lies in it too. Later reads elsewhere refill a window of the
+// same size from the position asked for.
+constexpr size_t kTailSize = 64 * 1024;
 constexpr size_t kWindowSize = 64 * 1024;
 constexpr size_t kDataBlock = 64 * 1024;
 constexpr int kBlocksPerPoll = 16;
@@ -30,8 +31,8 @@ constexpr uLong kDirectoryAttribute = 0x10;
 
 // The file behind minizip's file functions: a descriptor, the file's tail
 // (read once at opening) and one moving window of buffered bytes. minizip
-// reads the directory a few bytes at a time and searches the end records
-// backwards in small steps; both are served from memory.
+// searches the end records backwards in small steps and reads the
+// directory a few bytes at a time; all of it is served from memory.
 struct ZipArchive::Stream {
   // A run of the file's bytes held in memory.
   struct Buffer {
@@ -73,26 +74,17 @@ struct ZipArchive::Stream {
 
   // The buffer holding `position`, after filling the window when neither
   // does; null on a read error.
-  const Buffer* BufferAt(uint64_t position, size_t wanted) {
+  const Buffer* BufferAt(uint64_t position) {
     if (tail.Holds(position)) return &tail;
     if (window.Holds(position)) return &window;
-    // Reading backwards (the search for the end records steps back from the
-    // end of the file) gets a window that ends where this read ends, so the
-    // following steps back are served from it too.
-    const uint64_t end = std::min<uint64_t>(size, position + wanted);
-    const auto reachesInto = [&](const Buffer& buffer) {
-      return buffer.length > 0 && position < buffer.start && end >= buffer.start;
-    };
-    uint64_t start = position;
-    if (reachesInto(tail) || reachesInto(window)) start = end > kWindowSize ? end - kWindowSize : 0;
-    Fill(window, start, static_cast<size_t>(std::min<uint64_t>(size - start, kWindowSize)), kWindowSize);
+    Fill(window, position, static_cast<size_t>(std::min<uint64_t>(size - position, kWindowSize)), kWindowSize);
     return window.Holds(position) ? &window : nullptr;
   }
 
   size_t Read(unsigned char* out, size_t length) {
     size_t done = 0;
     while (done < length && position < size) {
-      const Buffer* buffer = BufferAt(position, length - done);
+      const Buffer* buffer = BufferAt(position);
       if (buffer == nullptr) break;
       const size_t offset = static_cast<size_t>(position - buffer->start);
       const size_t count = std::min(length - done, buffer->length - offset);
@@ -180,7 +172,7 @@ bool ZipArchive::Attach(int fd, uint64_t size) {
   stream_->fd = fd;
   stream_->size = size;
   const size_t tail = static_cast<size_t>(std::min<uint64_t>(size, kTailSize));
-  if (!stream_->Fill(stream_->tail, size - tail, tail, kTailSize)) {
+  if (!stream_->Fill(stream_->tail, size - tail, tail, tail)) {
     stream_.reset();
     return false;
   }
