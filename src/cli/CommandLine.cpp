@@ -132,7 +132,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
 
   const std::string extension = DefaultExtension(request.kind);
   std::string output = request.outputPath;
-  if (output.empty()) output = FileFolder(request.inputPath) + FileTitle(request.inputPath) + extension;
+  // Beside the input, named after it: the list's path is the input's, for a
+  // folder without the trailing "/" (else "roms/" would give "roms/.dat").
+  const std::string& input = list.filePath.empty() ? request.inputPath : list.filePath;
+  if (output.empty()) output = FileFolder(input) + FileTitle(input) + extension;
   output = ResolveOutputPath(output, list.filePath, extension);
   if (SameFile(output, request.inputPath)) {
     errors << "quorvane: refusing to overwrite the input file " << output << " (give another \"/s=FILE\")\n";

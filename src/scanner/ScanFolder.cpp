@@ -99,12 +99,11 @@ bool HasExtension(const std::string& name, std::string_view extension) {
 // none there. Only versions 1 to 3 keep the MD5 of the data at offset 44;
 // later versions hold other values at that place.
 std::string ReadChdHeaderMd5(const std::string& path) {
-  const int fd = OpenRegularFile(path);
+  uint64_t size = 0;
+  const int fd = OpenRegularFile(path, &size);
   if (fd < 0) return std::string();
   unsigned char header[60];
-  struct stat status {};
-  const bool read = fstat(fd, &status) == 0 && status.st_size > 60 &&
-                    pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
+  const bool read = size > 60 && pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
   close(fd);
   if (!read || std::string_view(reinterpret_cast<const char*>(header), 8) != "MComprHD") return std::string();
   const uint32_t version = static_cast<uint32_t>(header[12]) << 24 | static_cast<uint32_t>(header[13]) << 16 |

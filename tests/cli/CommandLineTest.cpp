@@ -130,6 +130,10 @@ TEST(CommandLine, ScansFolders) {
             std::string::npos)
       << written;
 
+  // Without "/s=" the list goes beside the folder.
+  EXPECT_EQ(RunProgram(dir.Path(), "'/l=roms/'").status, kExitOk);
+  EXPECT_EQ(test::ReadFile(dir.File("roms.dat")), written);
+
   // With MD5s a file that cannot be read ends the scan, naming the file.
   std::remove(dir.File("roms/bad.zip").c_str());
   test::WriteFile(hive, "Windows Registry Editor Version 5.00\n\n[SOFTWARE\\Quorvane\\Scan]\n"
