@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace quorvane {
@@ -41,7 +42,8 @@ bool TextFile::Open(const std::string& path) {
   }
   file_ = file;
   length_ = static_cast<uint64_t>(status.st_size);
-  buffer_.resize(kBlockSize);
+  // A small file needs no full block.
+  buffer_.resize(static_cast<size_t>(std::min<uint64_t>(kBlockSize, length_ + 1)));
   begin_ = end_ = 0;
   atEof_ = false;
   position_ = 0;
