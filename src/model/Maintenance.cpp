@@ -38,6 +38,15 @@ bool NamesMatch(const RomRecord& a, const RomRecord& b) {
   return EqualsNoCase(a.name, b.name);
 }
 
+// The ROM of `parent` named `key` when its size and CRC (or the CRC's
+// complement) agree with `rom`'s, else null.
+RomRecord* MergeCandidate(SetRecord* parent, const std::string& key, const RomRecord& rom) {
+  if (parent == nullptr) return nullptr;
+  RomRecord* candidate = parent->FindRom(key);
+  if (candidate == nullptr || candidate->size != rom.size) return nullptr;
+  return (candidate->crc == rom.crc || candidate->crc == ~rom.crc) ? candidate : nullptr;
+}
+
 }  // namespace
 
 bool RomsMatch(const RomRecord& a, const RomRecord& b, bool strict) {
@@ -321,15 +330,12 @@ int SetList::LinkSets() {
       }
       for (RomRecord& rom : set.roms) {
         PollCancel();
-        rom.merge = nullptr;
         const std::string& key = rom.mergeName.empty() ? rom.name : rom.mergeName;
-        for (SetRecord* parent : {set.cloneOf, set.romOf}) {
-          if (parent == nullptr) continue;
-          RomRecord* candidate = parent->FindRom(key);
-          if (candidate != nullptr && candidate->size == rom.size &&
-              (candidate->crc == rom.crc || candidate->crc == ~rom.crc)) {
-            rom.merge = candidate;
-          }
+        // A hit in the ROM parent replaces one in the clone parent; when both
+        // are the same set (the usual case) one lookup answers for both.
+        rom.merge = MergeCandidate(set.cloneOf, key, rom);
+        if (set.romOf != set.cloneOf) {
+          if (RomRecord* candidate = MergeCandidate(set.romOf, key, rom)) rom.merge = candidate;
         }
         // A stated merge that does not hold is dropped, one the input did not
         // state is added: both are corrections.

@@ -5,7 +5,7 @@
 
 namespace quorvane {
 
-int CompareNoCase(std::string_view a, std::string_view b) {
+int CompareNoCaseSlow(std::string_view a, std::string_view b) {
   const size_t common = a.size() < b.size() ? a.size() : b.size();
   size_t i = 0;
   // Equal bytes fold equal: skip identical 8-byte words before folding.
