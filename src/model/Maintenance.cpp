@@ -221,20 +221,38 @@ void SetList::FoldDuplicateRoms(SetRecord& set, bool& found) const {
     // in the same case-insensitive group can fold; within a group the pairs
     // are taken in array order, which gives the same result as comparing
     // every pair of the set.
-    std::vector<size_t> order(roms.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    const auto byName = [&](size_t a, size_t b) { return CompareNoCase(roms[a].name, roms[b].name) < 0; };
-    if (!std::is_sorted(order.begin(), order.end(), byName)) std::stable_sort(order.begin(), order.end(), byName);
-    for (size_t begin = 0; begin < order.size();) {
-      size_t end = begin + 1;
-      while (end < order.size() && CompareNoCase(roms[order[begin]].name, roms[order[end]].name) == 0) ++end;
+    const auto sameName = [&](size_t a, size_t b) { return CompareNoCase(roms[a].name, roms[b].name) == 0; };
+    const auto foldGroup = [&](const auto& indexAt, size_t begin, size_t end) {
       for (size_t a = begin; a + 1 < end; ++a) {
         PollCancel();
-        const size_t i = order[a];
+        const size_t i = indexAt(a);
         if (roms[i].name.empty()) continue;
-        for (size_t b = a + 1; b < end; ++b) foldPair(i, order[b]);
+        for (size_t b = a + 1; b < end; ++b) foldPair(i, indexAt(b));
       }
-      begin = end;
+    };
+    bool sorted = true;
+    for (size_t i = 1; i < roms.size() && sorted; ++i) sorted = CompareNoCase(roms[i - 1].name, roms[i].name) <= 0;
+    if (sorted) {
+      // The usual case: a reader sorted the ROMs, so each group is a run.
+      const auto same = [](size_t a) { return a; };
+      for (size_t begin = 0; begin < roms.size();) {
+        size_t end = begin + 1;
+        while (end < roms.size() && sameName(begin, end)) ++end;
+        if (end - begin > 1) foldGroup(same, begin, end);
+        begin = end;
+      }
+    } else {
+      std::vector<size_t> order(roms.size());
+      std::iota(order.begin(), order.end(), size_t{0});
+      std::stable_sort(order.begin(), order.end(),
+                       [&](size_t a, size_t b) { return CompareNoCase(roms[a].name, roms[b].name) < 0; });
+      const auto ordered = [&](size_t a) { return order[a]; };
+      for (size_t begin = 0; begin < order.size();) {
+        size_t end = begin + 1;
+        while (end < order.size() && sameName(order[begin], order[end])) ++end;
+        if (end - begin > 1) foldGroup(ordered, begin, end);
+        begin = end;
+      }
     }
   }
 
