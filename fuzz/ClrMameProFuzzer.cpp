@@ -1,11 +1,13 @@
-// Feeds arbitrary bytes through detection and the DAT reader as a file; a
-// leading "clrmamepro (" is forced on half the inputs so the reader runs.
+// Feeds arbitrary bytes through detection, the DAT reader, folding, linking
+// and the writer; a leading "clrmamepro (" is forced on half the inputs so
+// the reader runs whatever the first line holds.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "export/SaveList.h"
 #include "import/ClrMameProReader.h"
 #include "import/FileKind.h"
 #include "import/LoadFile.h"
@@ -30,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   quorvane::DetectFileKind(path);
   quorvane::SetList list;
-  quorvane::LoadFile(list, path, true);
+  if (quorvane::LoadFile(list, path, true) != 0) quorvane::WriteClrMameProDat(list, path + ".out");
   quorvane::SetList direct;
   quorvane::ReadClrMameProDat(direct, path);
   direct.FoldDuplicates();

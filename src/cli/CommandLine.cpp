@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "export/OutputFile.h"
 #include "export/SaveList.h"
@@ -121,7 +122,15 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
     return kExitNoInput;
   }
 
-  SetList list;
+  // The process ends right after the conversion, and the system takes back
+  // its memory at once; freeing hundreds of thousands of records one by one
+  // would only cost time. Sanitizer builds free it so leak checks stay clean.
+#if defined(__SANITIZE_ADDRESS__) || defined(QUORVANE_FREE_AT_EXIT)
+  std::unique_ptr<SetList> owner = std::make_unique<SetList>();
+  SetList& list = *owner;
+#else
+  SetList& list = *new SetList;
+#endif
   StreamMessenger messenger(errors);
   list.messenger = &messenger;
   if (LoadFile(list, request.inputPath, true) == kResultFailed) {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace quorvane {
@@ -9,6 +10,22 @@ namespace quorvane {
 namespace {
 
 constexpr size_t kBlockSize = 1 << 20;
+
+// The index of the first CR or LF in [from, to), or `to`. Searches windows
+// with memchr, so that a file using only one of the two bytes is not scanned
+// to the end of the buffer for the other at every line.
+size_t FindLineEnd(const char* data, size_t from, size_t to) {
+  constexpr size_t kWindow = 256;
+  for (size_t start = from; start < to; start += kWindow) {
+    const size_t width = to - start < kWindow ? to - start : kWindow;
+    const void* lf = std::memchr(data + start, '\n', width);
+    const size_t limit = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - (data + start)) : width;
+    const void* cr = std::memchr(data + start, '\r', limit);
+    if (cr != nullptr) return static_cast<size_t>(static_cast<const char*>(cr) - data);
+    if (lf != nullptr) return start + limit;
+  }
+  return to;
+}
 
 }  // namespace
 
@@ -25,7 +42,8 @@ bool TextFile::Open(const std::string& path) {
   }
   file_ = file;
   length_ = static_cast<uint64_t>(status.st_size);
-  buffer_.resize(kBlockSize);
+  // A small file needs no full block.
+  buffer_.resize(static_cast<size_t>(std::min<uint64_t>(kBlockSize, length_ + 1)));
   begin_ = end_ = 0;
   atEof_ = false;
   position_ = 0;
@@ -67,8 +85,7 @@ bool TextFile::ReadLine(std::string_view& line) {
   size_t scan = begin_;
   for (;;) {
     const char* data = buffer_.data();
-    size_t i = scan;
-    while (i < end_ && data[i] != '\n' && data[i] != '\r') ++i;
+    const size_t i = FindLineEnd(data, scan, end_);
     if (i < end_) {
       // A line end; it may be the first half of a pair, so make sure the
       // byte after it is in the buffer.

@@ -38,6 +38,15 @@ bool NamesMatch(const RomRecord& a, const RomRecord& b) {
   return EqualsNoCase(a.name, b.name);
 }
 
+// The ROM of `parent` named `key` when its size and CRC (or the CRC's
+// complement) agree with `rom`'s, else null.
+RomRecord* MergeCandidate(SetRecord* parent, const std::string& key, const RomRecord& rom) {
+  if (parent == nullptr) return nullptr;
+  RomRecord* candidate = parent->FindRom(key);
+  if (candidate == nullptr || candidate->size != rom.size) return nullptr;
+  return (candidate->crc == rom.crc || candidate->crc == ~rom.crc) ? candidate : nullptr;
+}
+
 }  // namespace
 
 bool RomsMatch(const RomRecord& a, const RomRecord& b, bool strict) {
@@ -212,20 +221,38 @@ void SetList::FoldDuplicateRoms(SetRecord& set, bool& found) const {
     // in the same case-insensitive group can fold; within a group the pairs
     // are taken in array order, which gives the same result as comparing
     // every pair of the set.
-    std::vector<size_t> order(roms.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    const auto byName = [&](size_t a, size_t b) { return CompareNoCase(roms[a].name, roms[b].name) < 0; };
-    if (!std::is_sorted(order.begin(), order.end(), byName)) std::stable_sort(order.begin(), order.end(), byName);
-    for (size_t begin = 0; begin < order.size();) {
-      size_t end = begin + 1;
-      while (end < order.size() && CompareNoCase(roms[order[begin]].name, roms[order[end]].name) == 0) ++end;
+    const auto sameName = [&](size_t a, size_t b) { return CompareNoCase(roms[a].name, roms[b].name) == 0; };
+    const auto foldGroup = [&](const auto& indexAt, size_t begin, size_t end) {
       for (size_t a = begin; a + 1 < end; ++a) {
         PollCancel();
-        const size_t i = order[a];
+        const size_t i = indexAt(a);
         if (roms[i].name.empty()) continue;
-        for (size_t b = a + 1; b < end; ++b) foldPair(i, order[b]);
+        for (size_t b = a + 1; b < end; ++b) foldPair(i, indexAt(b));
       }
-      begin = end;
+    };
+    bool sorted = true;
+    for (size_t i = 1; i < roms.size() && sorted; ++i) sorted = CompareNoCase(roms[i - 1].name, roms[i].name) <= 0;
+    if (sorted) {
+      // The usual case: a reader sorted the ROMs, so each group is a run.
+      const auto same = [](size_t a) { return a; };
+      for (size_t begin = 0; begin < roms.size();) {
+        size_t end = begin + 1;
+        while (end < roms.size() && sameName(begin, end)) ++end;
+        if (end - begin > 1) foldGroup(same, begin, end);
+        begin = end;
+      }
+    } else {
+      std::vector<size_t> order(roms.size());
+      std::iota(order.begin(), order.end(), size_t{0});
+      std::stable_sort(order.begin(), order.end(),
+                       [&](size_t a, size_t b) { return CompareNoCase(roms[a].name, roms[b].name) < 0; });
+      const auto ordered = [&](size_t a) { return order[a]; };
+      for (size_t begin = 0; begin < order.size();) {
+        size_t end = begin + 1;
+        while (end < order.size() && sameName(order[begin], order[end])) ++end;
+        if (end - begin > 1) foldGroup(ordered, begin, end);
+        begin = end;
+      }
     }
   }
 
@@ -321,15 +348,12 @@ int SetList::LinkSets() {
       }
       for (RomRecord& rom : set.roms) {
         PollCancel();
-        rom.merge = nullptr;
         const std::string& key = rom.mergeName.empty() ? rom.name : rom.mergeName;
-        for (SetRecord* parent : {set.cloneOf, set.romOf}) {
-          if (parent == nullptr) continue;
-          RomRecord* candidate = parent->FindRom(key);
-          if (candidate != nullptr && candidate->size == rom.size &&
-              (candidate->crc == rom.crc || candidate->crc == ~rom.crc)) {
-            rom.merge = candidate;
-          }
+        // A hit in the ROM parent replaces one in the clone parent; when both
+        // are the same set (the usual case) one lookup answers for both.
+        rom.merge = MergeCandidate(set.cloneOf, key, rom);
+        if (set.romOf != set.cloneOf) {
+          if (RomRecord* candidate = MergeCandidate(set.romOf, key, rom)) rom.merge = candidate;
         }
         // A stated merge that does not hold is dropped, one the input did not
         // state is added: both are corrections.

@@ -12,8 +12,18 @@ template <typename Record>
 void SortByName(std::vector<Record>& records) {
   const auto less = [](const Record& a, const Record& b) { return NameLess(a.name, b.name); };
   // Most arrays arrive sorted already (readers sort, Compact sorts again).
-  if (!std::is_sorted(records.begin(), records.end(), less)) {
+  if (std::is_sorted(records.begin(), records.end(), less)) return;
+  if (records.size() > 24) {
     std::stable_sort(records.begin(), records.end(), less);
+    return;
+  }
+  // A set's few ROMs: a stable insertion sort needs no buffer.
+  for (size_t i = 1; i < records.size(); ++i) {
+    if (!less(records[i], records[i - 1])) continue;
+    Record moving = std::move(records[i]);
+    size_t j = i;
+    for (; j > 0 && less(moving, records[j - 1]); --j) records[j] = std::move(records[j - 1]);
+    records[j] = std::move(moving);
   }
 }
 

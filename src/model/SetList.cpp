@@ -36,19 +36,14 @@ SetRecord* FindSet(std::vector<SetRecord>& sets, std::string_view name) {
 
 }  // namespace
 
-SetList::SetList() {
-  games.reserve(5000);
-  resources.reserve(50);
-}
-
 void SetList::Reset(const std::string& path) {
   filePath = path;
   extraInfo.clear();
   header.Clear();
+  // The arrays grow as the reader appends; no room is set aside up front, so
+  // a small list costs little.
   games.clear();
-  games.reserve(5000);
   resources.clear();
-  resources.reserve(50);
   linkBase.clear();
   fileError.Clear();
   useOldNames = true;

@@ -19,7 +19,7 @@ namespace quorvane {
 // between a LinkSets run and the next change of the arrays.
 class SetList {
  public:
-  SetList();
+  SetList() = default;
   SetList(const SetList&) = default;
   SetList& operator=(const SetList&) = default;
 

@@ -5,9 +5,20 @@
 
 namespace quorvane {
 
-int CompareNoCase(std::string_view a, std::string_view b) {
+int CompareNoCaseSlow(std::string_view a, std::string_view b) {
   const size_t common = a.size() < b.size() ? a.size() : b.size();
-  for (size_t i = 0; i < common; ++i) {
+  size_t i = 0;
+  // Equal bytes fold equal: skip identical 8-byte words before folding.
+  while (i + 8 <= common) {
+    uint64_t wordA;
+    uint64_t wordB;
+    std::memcpy(&wordA, a.data() + i, 8);
+    std::memcpy(&wordB, b.data() + i, 8);
+    if (wordA != wordB) break;
+    i += 8;
+  }
+  for (; i < common; ++i) {
+    if (a[i] == b[i]) continue;
     const unsigned char ca = FoldAscii(static_cast<unsigned char>(a[i]));
     const unsigned char cb = FoldAscii(static_cast<unsigned char>(b[i]));
     if (ca != cb) return ca < cb ? -1 : 1;
@@ -16,20 +27,27 @@ int CompareNoCase(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && CompareNoCase(a, b) == 0;
-}
-
 std::string ToUpperAscii(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = UpperAscii(c);
+  for (char& c : out) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    c = static_cast<char>(u - ((static_cast<unsigned char>(u - 'a') < 26) << 5));
+  }
   return out;
 }
 
 std::string ToLowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+  std::string out;
+  AssignLowerAscii(out, text);
   return out;
+}
+
+void AssignLowerAscii(std::string& out, std::string_view text) {
+  out.assign(text);
+  for (char& c : out) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    c = static_cast<char>(u + ((static_cast<unsigned char>(u - 'A') < 26) << 5));
+  }
 }
 
 std::string_view TrimLeft(std::string_view text) {
@@ -60,18 +78,24 @@ bool Contains(std::string_view text, std::string_view part) {
 
 namespace {
 
-int DigitValue(char c, int base) {
-  int value;
-  if (c >= '0' && c <= '9') value = c - '0';
-  else if (c >= 'a' && c <= 'z') value = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'Z') value = c - 'A' + 10;
-  else return -1;
-  return value < base ? value : -1;
-}
+// Digit values 0-35 of 0-9, a-z, A-Z; 0xFF for every other byte.
+struct DigitTable {
+  uint8_t of[256];
+  constexpr DigitTable() : of() {
+    for (int c = 0; c < 256; ++c) of[c] = 0xFF;
+    for (int c = '0'; c <= '9'; ++c) of[c] = static_cast<uint8_t>(c - '0');
+    for (int c = 'a'; c <= 'z'; ++c) of[c] = static_cast<uint8_t>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'Z'; ++c) of[c] = static_cast<uint8_t>(c - 'A' + 10);
+  }
+};
+constexpr DigitTable kDigits;
+
+inline unsigned DigitValue(char c) { return kDigits.of[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
 uint32_t ParseUnsigned(std::string_view text, int base) {
+  const unsigned radix = static_cast<unsigned>(base);
   size_t i = 0;
   while (i < text.size() && IsSpace(text[i])) ++i;
   bool negative = false;
@@ -79,22 +103,20 @@ uint32_t ParseUnsigned(std::string_view text, int base) {
     negative = text[i] == '-';
     ++i;
   }
-  if (base == 16 && i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
-      i + 2 < text.size() && DigitValue(text[i + 2], 16) >= 0) {
+  if (base == 16 && i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
+      DigitValue(text[i + 2]) < 16) {
     i += 2;
   }
+  // Once the value passes 2^32 it stays clamped; the remaining digits are
+  // still consumed.
   uint64_t value = 0;
-  bool overflow = false;
   for (; i < text.size(); ++i) {
-    const int digit = DigitValue(text[i], base);
-    if (digit < 0) break;
-    value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
-    if (value > 0xFFFFFFFFull) {
-      overflow = true;
-      value = 0xFFFFFFFFull;  // keep scanning the digits without growing further
-    }
+    const unsigned digit = DigitValue(text[i]);
+    if (digit >= radix) break;
+    value = value * radix + digit;
+    if (value > 0xFFFFFFFFull) value = 0x100000000ull;
   }
-  if (overflow) return 0xFFFFFFFFu;
+  if (value > 0xFFFFFFFFull) return 0xFFFFFFFFu;
   const uint32_t result = static_cast<uint32_t>(value);
   return negative ? static_cast<uint32_t>(0u - result) : result;
 }

@@ -17,8 +17,25 @@ inline constexpr char UpperAscii(char c) {
 
 // <0, 0, >0 like the C runtime's case-insensitive compare: A-Z fold to a-z,
 // so "_" sorts before the letters; a prefix sorts first.
-int CompareNoCase(std::string_view a, std::string_view b);
-bool EqualsNoCase(std::string_view a, std::string_view b);
+int CompareNoCaseSlow(std::string_view a, std::string_view b);
+inline int CompareNoCase(std::string_view a, std::string_view b) {
+  // Most names already differ in their first byte.
+  if (!a.empty() && !b.empty()) {
+    const unsigned char ca = FoldAscii(static_cast<unsigned char>(a[0]));
+    const unsigned char cb = FoldAscii(static_cast<unsigned char>(b[0]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return CompareNoCaseSlow(a, b);
+}
+inline bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
 
 // The order of set, ROM and sample names: case-insensitive first, then the
 // exact bytes, so equal names in different case have a fixed order and exact
@@ -30,6 +47,8 @@ inline bool NameLess(std::string_view a, std::string_view b) {
 
 std::string ToUpperAscii(std::string_view text);
 std::string ToLowerAscii(std::string_view text);
+// `out` := `text` with A-Z folded to a-z, reusing out's storage.
+void AssignLowerAscii(std::string& out, std::string_view text);
 
 // Blank, tab, CR, LF, vertical tab and form feed.
 inline constexpr bool IsSpace(char c) {

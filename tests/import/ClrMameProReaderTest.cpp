@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "import/ClrMameProReader.h"
+#include "import/LoadFile.h"
 #include "model/SetList.h"
 
 namespace quorvane {
@@ -178,6 +179,42 @@ TEST(ClrMameProReader, MissingFileAndCancel) {
   EXPECT_TRUE(reader.list.games.empty());
   EXPECT_EQ(reader.list.header.name, "");
   EXPECT_EQ(reader.list.filePath, "");
+}
+
+}  // namespace quorvane
+
+namespace quorvane {
+
+// Hostile inputs must load without crash or hang, whatever they hold.
+TEST(ClrMameProReader, SurvivesHostileInput) {
+  std::string hugeSet = "game ( name big\n";
+  for (int i = 0; i < 100000; ++i) hugeSet += "rom ( name r" + std::to_string(i) + " size 1 crc " + std::to_string(i) + " )\n";
+  hugeSet += ")\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    size_t sets;
+  };
+  const Case cases[] = {
+      {"NUL ends a line's text", std::string("game ( name a\0junk )\n", 21) + "rom ( name r size 1 )\n)\n", 1},
+      {"missing parens", "game ( name a rom ( name r size 1", 1},
+      {"unterminated quote", "game ( name \"a b\nrom ( name \"r size 1 ) )", 1},
+      {"50 MB line without end", "game ( name x rom ( name r size 1 ) description " + std::string(50 << 20, 'd'), 1},
+      {"numbers beyond 32 bits", "game ( name x rom ( name r size 99999999999999 crc 123456789abcdef ) )", 1},
+      {"100,000 ROMs in one set", hugeSet, 1},
+  };
+  test::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::WriteFile(dir.File("in.dat"), "clrmamepro ( name n )\n" + c.text);
+    SetList list;
+    EXPECT_EQ(LoadFile(list, dir.File("in.dat"), true), kResultDone);
+    EXPECT_EQ(list.SetCount(), c.sets);
+  }
+  SetList big;
+  LoadFile(big, dir.File("in.dat"), true);
+  EXPECT_EQ(big.RomCount(), 100000u);
+  EXPECT_EQ(big.games[0].roms[0].name, "r0");
 }
 
 }  // namespace quorvane
