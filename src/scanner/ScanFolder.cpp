@@ -233,7 +233,7 @@ class FolderScan {
   // without members gives no set and no report.
   void ScanArchive(const std::string& path, const std::string& name) {
     ZipArchive archive;
-    if (!archive.Open(path)) {
+    if (!archive.Open(path, options_.createMd5)) {
       archiveError_ = true;
       return;
     }

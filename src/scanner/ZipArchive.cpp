@@ -15,17 +15,30 @@ namespace quorvane {
 
 namespace {
 
-// The first read takes the file's last 64 KiB: minizip searches that much
-// of the end for the end records, and the central directory of most
-// archives lies in it too. Later reads elsewhere refill a window of the
+// Reading members: the first read takes the file's last 64 KiB, which
+// minizip searches for the end records and which holds the central
+// directory of most archives; later reads elsewhere refill a window of the
 // same size from the position asked for.
 constexpr size_t kTailSize = 64 * 1024;
 constexpr size_t kWindowSize = 64 * 1024;
+// Listing only: the end record is looked for in the last 4 KiB.
+constexpr size_t kEndSearchSize = 4096;
+constexpr size_t kEndRecordSize = 22;
 constexpr size_t kDataBlock = 64 * 1024;
 constexpr int kBlocksPerPoll = 16;
 constexpr size_t kNameBufferSize = 1024;
 constexpr uLong kUtf8NameFlag = 1u << 11;
 constexpr uLong kDirectoryAttribute = 0x10;
+
+constexpr size_t kNotFound = static_cast<size_t>(-1);
+
+// The position of the last occurrence of a 4-byte signature, or kNotFound.
+size_t LastSignature(const unsigned char* bytes, size_t length, const char* signature) {
+  for (size_t at = length >= 4 ? length - 3 : 0; at-- > 0;) {
+    if (std::memcmp(bytes + at, signature, 4) == 0) return at;
+  }
+  return kNotFound;
+}
 
 }  // namespace
 
@@ -38,6 +51,7 @@ struct ZipArchive::Stream {
   struct Buffer {
     uint64_t start = 0;
     size_t length = 0;
+    size_t capacity = 0;
     std::unique_ptr<unsigned char[]> bytes;
     bool Holds(uint64_t position) const { return position >= start && position - start < length; }
   };
@@ -56,7 +70,10 @@ struct ZipArchive::Stream {
   // Reads `length` bytes at `start` into `buffer`; false on a read error or
   // when the file ended early (it shrank while it was read).
   bool Fill(Buffer& buffer, uint64_t start, size_t length, size_t capacity) {
-    if (!buffer.bytes) buffer.bytes.reset(new unsigned char[capacity]);
+    if (buffer.capacity < capacity) {
+      buffer.bytes.reset(new unsigned char[capacity]);
+      buffer.capacity = capacity;
+    }
     buffer.start = start;
     buffer.length = 0;
     while (buffer.length < length) {
@@ -76,9 +93,56 @@ struct ZipArchive::Stream {
   // does; null on a read error.
   const Buffer* BufferAt(uint64_t position) {
     if (tail.Holds(position)) return &tail;
+    if (fd < 0) return nullptr;  // a directory image: nothing else to read
     if (window.Holds(position)) return &window;
     Fill(window, position, static_cast<size_t>(std::min<uint64_t>(size - position, kWindowSize)), kWindowSize);
     return window.Holds(position) ? &window : nullptr;
+  }
+
+  // Turns the stream into an image of the archive's central directory and
+  // end record alone, in which the directory starts at offset 0 (the end
+  // record's directory offset is set to 0 to match). minizip then lists
+  // the members from the same directory bytes, but its search for the end
+  // records (which reads up to 64 KiB of the file's end) covers only this
+  // short image. Member data cannot be read from it. False, with the
+  // stream unchanged, for what minizip should judge on the whole file:
+  // end records it would refuse, ZIP64 archives, an end record behind a
+  // long comment.
+  bool MakeDirectoryImage() {
+    const unsigned char* bytes = tail.bytes.get();
+    const size_t at = LastSignature(bytes, tail.length, "PK\x05\x06");  // the one minizip takes
+    if (at == kNotFound || tail.length - at < kEndRecordSize) return false;
+    const auto half = [bytes](size_t i) { return static_cast<uint32_t>(bytes[i] | bytes[i + 1] << 8); };
+    const auto word = [&half](size_t i) { return half(i) | half(i + 2) << 16; };
+    const uint32_t entries = half(at + 10);
+    const uint32_t directorySize = word(at + 12);
+    const uint32_t directoryOffset = word(at + 16);
+    if (half(at + 4) != 0 || half(at + 6) != 0 || half(at + 8) != entries) return false;
+    if (entries == 0xFFFF || directorySize == 0xFFFFFFFF || directoryOffset == 0xFFFFFFFF) return false;
+    if (at >= 20 && std::memcmp(bytes + at - 20, "PK\x06\x07", 4) == 0) return false;
+    const uint64_t end = tail.start + at;
+    if (end < static_cast<uint64_t>(directoryOffset) + directorySize) return false;
+
+    // The directory ends where the end record starts.
+    const uint64_t directoryStart = end - directorySize;
+    Buffer image;
+    image.length = image.capacity = static_cast<size_t>(size - directoryStart);
+    image.bytes.reset(new unsigned char[image.length]);
+    const size_t fromTail = static_cast<size_t>(std::min<uint64_t>(size - tail.start, image.length));
+    const size_t before = image.length - fromTail;
+    for (size_t done = 0; done < before;) {
+      const ssize_t n = pread(fd, image.bytes.get() + done, before - done, static_cast<off_t>(directoryStart + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      done += static_cast<size_t>(n);
+    }
+    std::memcpy(image.bytes.get() + before, bytes + (tail.length - fromTail), fromTail);
+    std::memset(image.bytes.get() + (end - directoryStart) + 16, 0, 4);
+    tail = std::move(image);
+    size = tail.length;
+    close(fd);
+    fd = -1;
+    return true;
   }
 
   size_t Read(unsigned char* out, size_t length) {
@@ -148,31 +212,37 @@ void ZipArchive::Close() {
   stream_.reset();
   memberCount_ = 0;
   empty_ = false;
+  withData_ = false;
 }
 
-bool ZipArchive::Open(const std::string& path) {
+bool ZipArchive::Open(const std::string& path, bool withData) {
   Close();
   uint64_t size = 0;
   const int fd = OpenRegularFile(path, &size);
-  return fd >= 0 && Attach(fd, size);
+  return fd >= 0 && Attach(fd, size, withData);
 }
 
-bool ZipArchive::OpenDescriptor(int fd) {
+bool ZipArchive::OpenDescriptor(int fd, bool withData) {
   Close();
   struct stat status {};
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     close(fd);
     return false;
   }
-  return Attach(fd, static_cast<uint64_t>(status.st_size));
+  return Attach(fd, static_cast<uint64_t>(status.st_size), withData);
 }
 
-bool ZipArchive::Attach(int fd, uint64_t size) {
+bool ZipArchive::Attach(int fd, uint64_t size, bool withData) {
   stream_ = std::make_unique<Stream>();
   stream_->fd = fd;
   stream_->size = size;
-  const size_t tail = static_cast<size_t>(std::min<uint64_t>(size, kTailSize));
-  if (!stream_->Fill(stream_->tail, size - tail, tail, tail)) {
+  withData_ = withData;
+  const auto readTail = [this, size](size_t wanted) {
+    const size_t tail = static_cast<size_t>(std::min<uint64_t>(size, wanted));
+    return stream_->Fill(stream_->tail, size - tail, tail, tail);
+  };
+  const bool imaged = !withData && readTail(kEndSearchSize) && stream_->MakeDirectoryImage();
+  if (!imaged && !readTail(kTailSize)) {
     stream_.reset();
     return false;
   }
@@ -235,7 +305,7 @@ bool ZipArchive::ReadMember(ZipMember& member) {
 }
 
 ZipRead ZipArchive::ReadMemberMd5(std::string& md5, const PollFunction& poll) {
-  if (handle_ == nullptr) return ZipRead::NotOpened;
+  if (handle_ == nullptr || !withData_) return ZipRead::NotOpened;
   const unzFile file = static_cast<unzFile>(handle_);
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return ZipRead::NotOpened;

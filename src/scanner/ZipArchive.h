@@ -31,8 +31,8 @@ enum class ZipRead {
 
 // A ZIP archive read through minizip. Names, CRC-32 values and sizes come
 // from the central directory; member data is decompressed only when its MD5
-// is asked for. The file is read through a small buffered window of our own,
-// so listing an archive costs one read of its tail.
+// is asked for. minizip reads the file through buffers of our own: listing
+// an archive costs one read of its end.
 class ZipArchive {
  public:
   ZipArchive();
@@ -41,10 +41,11 @@ class ZipArchive {
   ZipArchive& operator=(const ZipArchive&) = delete;
 
   // False when the file cannot be opened, is no regular file or no ZIP
-  // archive.
-  bool Open(const std::string& path);
+  // archive. Without `withData` only the directory is read (faster), and
+  // member data cannot be.
+  bool Open(const std::string& path, bool withData = true);
   // The same for a descriptor, which the archive takes over.
-  bool OpenDescriptor(int fd);
+  bool OpenDescriptor(int fd, bool withData = true);
   void Close();
   bool IsOpen() const { return handle_ != nullptr || empty_; }
 
@@ -53,18 +54,20 @@ class ZipArchive {
   ZipStep GoToNextMember();
   bool ReadMember(ZipMember& member);
   // Decompresses the current member and gives its MD5 text; `md5` is set
-  // only on Done. `poll` is called between blocks of a large member.
+  // only on Done. `poll` is called between blocks of a large member. Needs
+  // an archive opened with data.
   ZipRead ReadMemberMd5(std::string& md5, const PollFunction& poll = {});
 
   struct Stream;
 
  private:
-  bool Attach(int fd, uint64_t size);
+  bool Attach(int fd, uint64_t size, bool withData);
 
   std::unique_ptr<Stream> stream_;
   void* handle_ = nullptr;  // minizip's unzFile
   uint64_t memberCount_ = 0;
   bool empty_ = false;  // an archive without members, which minizip refuses
+  bool withData_ = false;
   std::unique_ptr<unsigned char[]> dataBuffer_;
 };
 

@@ -37,20 +37,37 @@ struct Listed {
   std::string md5;
 };
 
-// Walks the whole archive, reading every member's MD5.
-std::vector<Listed> ListArchive(const std::string& path, ZipStep& last) {
+// Walks the whole archive; with data every member's MD5 is read.
+std::vector<Listed> ListArchive(const std::string& path, ZipStep& last, bool withData = true) {
   std::vector<Listed> listed;
   ZipArchive archive;
   last = ZipStep::Damaged;
-  if (!archive.Open(path)) return listed;
+  if (!archive.Open(path, withData)) return listed;
   for (ZipStep step = archive.GoToFirstMember(); (last = step) == ZipStep::Member; step = archive.GoToNextMember()) {
     ZipMember member;
     if (!archive.ReadMember(member)) break;
     std::string md5 = "-";
-    const ZipRead read = archive.ReadMemberMd5(md5);
+    const ZipRead read = withData ? archive.ReadMemberMd5(md5) : ZipRead::NotOpened;
     listed.push_back({member.name, member.crc, member.size, member.isDirectory, read, md5});
   }
   return listed;
+}
+
+// Listing without data reads only the directory and the end record; it must
+// list exactly what the whole file gives.
+void ExpectSameListing(const std::string& path) {
+  ZipStep lastWhole;
+  ZipStep lastDirectory;
+  const std::vector<Listed> whole = ListArchive(path, lastWhole, true);
+  const std::vector<Listed> directory = ListArchive(path, lastDirectory, false);
+  EXPECT_EQ(lastDirectory, lastWhole);
+  ASSERT_EQ(directory.size(), whole.size());
+  for (size_t i = 0; i < whole.size(); ++i) {
+    EXPECT_EQ(directory[i].name, whole[i].name);
+    EXPECT_EQ(directory[i].crc, whole[i].crc);
+    EXPECT_EQ(directory[i].size, whole[i].size);
+    EXPECT_EQ(directory[i].isDirectory, whole[i].isDirectory);
+  }
 }
 
 }  // namespace
@@ -98,6 +115,15 @@ TEST(ZipArchive, ListsTheDirectoryAndHashesMembers) {
   EXPECT_EQ(listed[0].md5, "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(listed[0].crc, 0x352441C2u);
   EXPECT_EQ(listed[1].md5, "d41d8cd98f00b204e9800998ecf8427e");
+  ExpectSameListing(dir.File("a.zip"));
+
+  // Data in front of the archive (a self-extractor's program) shift every
+  // offset the directory gives.
+  test::WriteFile(dir.File("prefixed.zip"), std::string(3000, 'M') + test::ReadFile(dir.File("a.zip")));
+  const std::vector<Listed> prefixed = ListArchive(dir.File("prefixed.zip"), last);
+  ASSERT_EQ(prefixed.size(), listed.size());
+  EXPECT_EQ(prefixed[3].md5, Md5Of(big));
+  ExpectSameListing(dir.File("prefixed.zip"));
 }
 
 // The end record is found behind a long comment, and a directory larger
@@ -129,6 +155,7 @@ TEST(ZipArchive, FindsDirectoriesBehindCommentsAndBeyondTheTail) {
       const std::string data = Noise(100 + members - 1, static_cast<unsigned>(members - 1));
       EXPECT_EQ(listed.back().crc, test::Crc32Of(data));
       EXPECT_EQ(listed.back().md5, Md5Of(data));
+      ExpectSameListing(path);
     }
   }
 }
@@ -195,17 +222,24 @@ TEST(ZipArchive, RefusesWhatIsNoArchive) {
   test::WriteFile(dir.File("directory.zip"), broken);
   ASSERT_TRUE(test::WriteZip(dir.File("empty.zip"), {}));
 
-  ZipArchive archive;
-  EXPECT_FALSE(archive.Open(dir.File("text.zip")));
-  EXPECT_FALSE(archive.Open(dir.File("zero.zip")));
-  // minizip reads the missing end as zeros: the directory is then empty.
-  EXPECT_TRUE(!archive.Open(dir.File("cut.zip")) || archive.GoToFirstMember() == ZipStep::Damaged);
-  EXPECT_FALSE(archive.Open(dir.File("missing.zip")));
-  EXPECT_FALSE(archive.Open(dir.Path()));
-  ASSERT_TRUE(archive.Open(dir.File("directory.zip")));
-  EXPECT_EQ(archive.GoToFirstMember(), ZipStep::Damaged);
-  ASSERT_TRUE(archive.Open(dir.File("empty.zip")));
-  EXPECT_EQ(archive.GoToFirstMember(), ZipStep::End);
+  for (const bool withData : {true, false}) {
+    SCOPED_TRACE(withData ? "with data" : "directory only");
+    ZipArchive archive;
+    EXPECT_FALSE(archive.Open(dir.File("text.zip"), withData));
+    EXPECT_FALSE(archive.Open(dir.File("zero.zip"), withData));
+    // minizip reads the missing end as zeros: the directory is then empty.
+    EXPECT_TRUE(!archive.Open(dir.File("cut.zip"), withData) || archive.GoToFirstMember() == ZipStep::Damaged);
+    EXPECT_FALSE(archive.Open(dir.File("missing.zip"), withData));
+    EXPECT_FALSE(archive.Open(dir.Path(), withData));
+    ASSERT_TRUE(archive.Open(dir.File("directory.zip"), withData));
+    EXPECT_EQ(archive.GoToFirstMember(), ZipStep::Damaged);
+    ASSERT_TRUE(archive.Open(dir.File("empty.zip"), withData));
+    EXPECT_EQ(archive.GoToFirstMember(), ZipStep::End);
+    ASSERT_TRUE(archive.Open(dir.File("good.zip"), withData));
+    std::string md5;
+    ASSERT_EQ(archive.GoToFirstMember(), ZipStep::Member);
+    EXPECT_EQ(archive.ReadMemberMd5(md5), withData ? ZipRead::Done : ZipRead::NotOpened);
+  }
 }
 
 }  // namespace quorvane
