@@ -223,6 +223,7 @@ MainDialog::MainDialog(FileChooser& files, DialogRunner& dialogs, Messenger& mes
   SetCommandEnabled(kButtonRemove, false);
   SetCommandEnabled(kButtonFilter, false);
   SetCommandEnabled(kButtonIrc, false);
+  buttons_.at(kButtonLoad)->setFocus();
 }
 
 MainDialog::~MainDialog() = default;
