@@ -50,6 +50,8 @@ enum StringId : int {
   kStrStatusJoining = 139,
   kStrZipErrors = 140,
   kStrGoodToolsCrcWarning = 141,
+  kStrAppTitle = 57344,
+  kStrIntegerRange = 61715,
   kStrFileNotFound = 61857,
   kStrAccessDenied = 61858,
   kStrFileError = 61859,
