@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/StreamMessenger.h"
 #include "export/OutputFile.h"
 #include "export/SaveList.h"
 #include "import/ClrMameProReader.h"
@@ -101,7 +102,11 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
     return kExitNoInput;
   }
 
+  // Messages of the writers go to standard error; the information boxes of
+  // the maintenance stay silent, as no progress sink is attached.
+  StreamMessenger messenger(errors);
   SetList list;
+  list.messenger = &messenger;
   if (LoadFile(list, request.inputPath, true) == kResultFailed) {
     errors << "quorvane: cannot load " << request.inputPath << ": " << LoadFailureCause(request.inputPath) << "\n";
     return kExitLoadFailed;

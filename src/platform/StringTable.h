@@ -50,6 +50,7 @@ enum StringId : int {
   kStrStatusJoining = 139,
   kStrZipErrors = 140,
   kStrGoodToolsCrcWarning = 141,
+  kStrRomCenterFieldsChanged = 142,
   kStrFileNotFound = 61857,
   kStrAccessDenied = 61858,
   kStrFileError = 61859,
