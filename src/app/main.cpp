@@ -14,7 +14,10 @@ namespace {
 constexpr const char* kUsage =
     "Usage: quorvane                 opens the desktop window\n"
     "       quorvane \"/l=INPUT\" [\"/s=OUTPUT\"] [/cmdat | /rcdat | /bat | /txt | /get]\n"
-    "Converts a list file (ClrMamePro DAT and others) into the chosen format.\n"
+    "Converts a list file (ClrMamePro or RomCenter DAT, ClrMamePro scan log, GoodTools have,\n"
+    "miss or rename list) into a ClrMamePro DAT (/cmdat, the default), a RomCenter DAT\n"
+    "(/rcdat), a batch file that copies the sets' archives (/bat), a simple list (/txt)\n"
+    "or a Get list (/get). Messages about the written file go to standard error.\n"
     "Any argument containing \"/\" selects the conversion; no window is opened.\n"
     "\n"
     "Exit status: 0 written, 2 no input option, 3 input cannot be loaded,\n"

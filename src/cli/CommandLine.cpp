@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "cli/StreamMessenger.h"
 #include "export/OutputFile.h"
 #include "export/SaveList.h"
 #include "import/ClrMameProReader.h"
@@ -111,6 +112,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
 #else
   SetList& list = *new SetList;
 #endif
+  // Messages of the writers go to standard error; the information boxes of
+  // the maintenance stay silent, as no progress sink is attached.
+  StreamMessenger messenger(errors);
+  list.messenger = &messenger;
   if (LoadFile(list, request.inputPath, true) == kResultFailed) {
     errors << "quorvane: cannot load " << request.inputPath << ": " << LoadFailureCause(request.inputPath) << "\n";
     return kExitLoadFailed;

@@ -50,6 +50,7 @@ enum StringId : int {
   kStrStatusJoining = 139,
   kStrZipErrors = 140,
   kStrGoodToolsCrcWarning = 141,
+  kStrRomCenterFieldsChanged = 142,
   kStrAppTitle = 57344,
   kStrIntegerRange = 61715,
   kStrFileNotFound = 61857,
