@@ -78,7 +78,7 @@ std::string RenameTarget(const std::string& description) {
 // A batch file for the Windows command interpreter that copies the archives
 // of the listed sets into "_temp" and renames that folder after the list.
 int WriteBatchFile(const SetList& list, const std::string& path) {
-  return WritePlainList(list, path, ".bat", [&](OutputFile& file) {
+  return WriteListFile(list, path, ".bat", [&](OutputFile& file) {
     std::string head = "@echo off\n";
     const std::string& title = ListTitle(list);
     if (!title.empty()) {

@@ -7,7 +7,7 @@ namespace quorvane {
 
 // A request line per set ("get name.zip") under the list's title.
 int WriteGetList(const SetList& list, const std::string& path) {
-  return WritePlainList(list, path, ".txt", [&](OutputFile& file) {
+  return WriteListFile(list, path, ".txt", [&](OutputFile& file) {
     const std::string& title = ListTitle(list);
     if (!title.empty()) file.Write(title + "\n\n");
     const SetSections sections{"---[ GAMES ]---\n\n", "---[ RESOURCES ]---\n\n"};

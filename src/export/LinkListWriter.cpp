@@ -48,7 +48,7 @@ void AppendUrlPath(std::string& out, std::string_view text) {
 // An HTML page with a download link per set: the list's link base, the set
 // name and ".zip"; the link text is the description, else the name.
 int WriteLinkList(const SetList& list, const std::string& path) {
-  return WritePlainList(list, path, ".htm", [&](OutputFile& file) {
+  return WriteListFile(list, path, ".htm", [&](OutputFile& file) {
     const std::string& title = ListTitle(list);
     std::string head = "<head>\n";
     if (!title.empty()) {

@@ -44,21 +44,4 @@ void WriteSetSections(const SetList& list, OutputFile& file, const SetSections& 
   file.Write(out);
 }
 
-int WritePlainList(const SetList& list, const std::string& path, const std::string& extension,
-                   const std::function<void(OutputFile&)>& writeBody) {
-  const std::string target = ResolveOutputPath(path, list.filePath, extension);
-  list.ResetProgress(false);
-  OutputFile file;
-  if (!file.Create(target)) return kResultFailed;
-  try {
-    writeBody(file);
-  } catch (const ExCancel&) {
-    file.Discard();
-    return kResultCancelled;
-  }
-  if (!file.Commit()) return kResultFailed;
-  list.ResetProgress(true);
-  return kResultDone;
-}
-
 }  // namespace quorvane

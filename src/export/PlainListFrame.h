@@ -34,10 +34,4 @@ struct SetSections {
 void WriteSetSections(const SetList& list, OutputFile& file, const SetSections& sections,
                       const SetLineBuilder& buildLine);
 
-// The common frame of the four writers: output path with `extension` as
-// default, progress reset, file created (0 when it cannot be), `writeBody`,
-// and the file committed; a cancel deletes the partial file and gives 2.
-int WritePlainList(const SetList& list, const std::string& path, const std::string& extension,
-                   const std::function<void(OutputFile&)>& writeBody);
-
 }  // namespace quorvane

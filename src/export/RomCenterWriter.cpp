@@ -130,28 +130,19 @@ class RomCenterWriter {
 }  // namespace
 
 int WriteRomCenterDat(const SetList& list, const std::string& path) {
-  const std::string target = ResolveOutputPath(path, list.filePath, ".dat");
-  list.ResetProgress(false);
-  OutputFile file;
-  if (!file.Create(target)) return kResultFailed;
   int changedFields = 0;
-  try {
+  const int result = WriteListFile(list, path, ".dat", [&](OutputFile& file) {
     RomCenterWriter writer(list, file);
     writer.Write();
     changedFields = writer.ChangedFields();
-  } catch (const ExCancel&) {
-    file.Discard();
-    return kResultCancelled;
-  }
-  if (!file.Commit()) return kResultFailed;
-  list.ResetProgress(true);
+  });
   // Not a maintenance box: it tells what the file lacks, so it is shown on
   // the command line as well (where no progress sink is attached).
-  if (changedFields > 0 && list.messenger != nullptr) {
+  if (result == kResultDone && changedFields > 0 && list.messenger != nullptr) {
     list.messenger->ShowMessage(kStrRomCenterFieldsChanged, kStrCaptionInfo, MessageIcon::Information,
                                 {std::to_string(changedFields)});
   }
-  return kResultDone;
+  return result;
 }
 
 }  // namespace quorvane

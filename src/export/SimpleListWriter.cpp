@@ -7,7 +7,7 @@ namespace quorvane {
 
 // The set names, one a line, under the title and the statistics line.
 int WriteSimpleList(const SetList& list, const std::string& path) {
-  return WritePlainList(list, path, ".txt", [&](OutputFile& file) {
+  return WriteListFile(list, path, ".txt", [&](OutputFile& file) {
     std::string head;
     const std::string& title = ListTitle(list);
     if (!title.empty()) head += title + "\n";

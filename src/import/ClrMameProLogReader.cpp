@@ -4,6 +4,7 @@
 #include "import/TextFile.h"
 #include "import/UserNamePrefix.h"
 #include "mirc/StatusBar.h"
+#include "import/ReaderFrame.h"
 #include "model/SetList.h"
 #include "platform/Registry.h"
 #include "util/PathUtil.h"
@@ -229,14 +230,10 @@ int ReadClrMameProLog(SetList& list, const std::string& path) {
   list.ResetProgress(false);
   TextFile file;
   if (!file.Open(path)) return kResultFailed;
-  try {
+  const bool read = ReadUntilCancel(list, file, [&] {
     ClrMameProLogReader(list, file).ReadAll();
-  } catch (const ExCancel&) {
-    file.Close();
-    list.Clear();
-    return kResultCancelled;
-  }
-  file.Close();
+  });
+  if (!read) return kResultCancelled;
   list.SortGames();
   list.SortResources();
   return kResultDone;

@@ -5,6 +5,7 @@
 #include "import/TextFile.h"
 #include "import/UserNamePrefix.h"
 #include "mirc/StatusBar.h"
+#include "import/ReaderFrame.h"
 #include "model/SetList.h"
 #include "platform/Registry.h"
 #include "util/TextUtil.h"
@@ -98,17 +99,13 @@ int ReadGoodHaveMiss(SetList& list, const std::string& path) {
   list.ResetProgress(false);
   TextFile file;
   if (!file.Open(path)) return kResultFailed;
-  try {
+  const bool read = ReadUntilCancel(list, file, [&] {
     std::string_view line;
     if (file.ReadLine(line)) ReadSummaryLine(list, line);
     file.ReadLine(line);  // line 2 belongs to the summary and names no ROM
     ReadNames(list, file);
-  } catch (const ExCancel&) {
-    file.Close();
-    list.Clear();
-    return kResultCancelled;
-  }
-  file.Close();
+  });
+  if (!read) return kResultCancelled;
   list.ResetProgress(true);
   list.SortGames();
   return kResultDone;

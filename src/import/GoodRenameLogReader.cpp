@@ -5,6 +5,7 @@
 #include "import/ClrMameProReader.h"
 #include "import/TextFile.h"
 #include "import/UserNamePrefix.h"
+#include "import/ReaderFrame.h"
 #include "model/SetList.h"
 #include "platform/Registry.h"
 #include "util/PathUtil.h"
@@ -78,14 +79,10 @@ int ReadGoodRenameLog(SetList& list, const std::string& path, bool useOldNames) 
   header.description = header.name + " (" + header.version + ")";
   header.author = GetUserPrefix();
   header.namePrefix = UserNamePrefix(header.author, "");
-  try {
+  const bool read = ReadUntilCancel(list, file, [&] {
     ReadNames(list, file, useOldNames);
-  } catch (const ExCancel&) {
-    file.Close();
-    list.Clear();
-    return kResultCancelled;
-  }
-  file.Close();
+  });
+  if (!read) return kResultCancelled;
   list.ResetProgress(true);
   list.SortGames();
   return kResultDone;

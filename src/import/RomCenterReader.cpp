@@ -5,6 +5,7 @@
 
 #include "import/ClrMameProReader.h"
 #include "import/TextFile.h"
+#include "import/ReaderFrame.h"
 #include "model/SetList.h"
 #include "util/TextUtil.h"
 
@@ -125,14 +126,10 @@ int ReadRomCenterDat(SetList& list, const std::string& path) {
   list.ResetProgress(false);
   TextFile file;
   if (!file.Open(path)) return kResultFailed;
-  try {
+  const bool read = ReadUntilCancel(list, file, [&] {
     RomCenterReader(list, file).ReadAll();
-  } catch (const ExCancel&) {
-    file.Close();
-    list.Clear();
-    return kResultCancelled;
-  }
-  file.Close();
+  });
+  if (!read) return kResultCancelled;
   list.ResetProgress(true);
   list.SortGames();
   list.SortResources();
