@@ -2,7 +2,8 @@
 # Sourced, not run.
 
 QUORVANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-QUORVANE_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev zlib1g-dev libminizip-dev qt6-base-dev
+QUORVANE_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev zlib1g-dev libminizip-dev qt6-base-dev qt6-svg-dev
+  qt6-translations-l10n
   clang libclang-rt-14-dev unzip python3 hyperfine)
 
 # Installs the packages that are missing (needs root or sudo).

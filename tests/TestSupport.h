@@ -58,6 +58,19 @@ class RecordingProgress : public ProgressSink {
   int cancelAtPoll_;
 };
 
+// Points the registry layer at a hive of its own for the object's lifetime,
+// so readers that take the user's name never see the real settings.
+class TempRegistry {
+ public:
+  TempRegistry() { setenv("QUORVANE_REGISTRY", dir_.File("registry.reg").c_str(), 1); }
+  ~TempRegistry() { unsetenv("QUORVANE_REGISTRY"); }
+  TempRegistry(const TempRegistry&) = delete;
+  TempRegistry& operator=(const TempRegistry&) = delete;
+
+ private:
+  TempDir dir_;
+};
+
 struct ShownMessage {
   int textId;
   int captionId;

@@ -5,13 +5,21 @@
 #include "cli/CommandLine.h"
 #include "platform/Version.h"
 
+#ifdef QUORVANE_WITH_GUI
+#include "app/Desktop.h"
+#endif
+
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: quorvane \"/l=INPUT\" [\"/s=OUTPUT\"] [/cmdat | /rcdat | /bat | /txt | /get]\n"
-    "Converts a list file (ClrMamePro DAT and others) into the chosen format;\n"
-    "a folder as INPUT is scanned (ZIP archives and loose files) into a list.\n"
-    "Without options containing \"/\" the desktop window opens.\n"
+    "Usage: quorvane                 opens the desktop window\n"
+    "       quorvane \"/l=INPUT\" [\"/s=OUTPUT\"] [/cmdat | /rcdat | /bat | /txt | /get]\n"
+    "Converts a list file (ClrMamePro or RomCenter DAT, ClrMamePro scan log, GoodTools have,\n"
+    "miss or rename list) into a ClrMamePro DAT (/cmdat, the default), a RomCenter DAT\n"
+    "(/rcdat), a batch file that copies the sets' archives (/bat), a simple list (/txt)\n"
+    "or a Get list (/get). A folder as INPUT is scanned (sub-folders, ZIP archives and\n"
+    "loose files become sets). Messages about the written file go to standard error.\n"
+    "Any argument containing \"/\" selects the conversion; no window is opened.\n"
     "\n"
     "Exit status: 0 written, 2 no input option, 3 input cannot be loaded,\n"
     "5 output cannot be written, 6 output would overwrite the input.\n";
@@ -20,6 +28,7 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  // Conversion needs no display: no Qt object exists on this path.
   if (quorvane::IsConversionMode(args)) return quorvane::RunCommandLine(args, std::cerr);
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
@@ -31,6 +40,10 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  std::cerr << kUsage;
+#ifdef QUORVANE_WITH_GUI
+  return quorvane::RunDesktop(argc, argv);
+#else
+  std::cerr << "quorvane: this build has no desktop window (built without Qt)\n" << kUsage;
   return 1;
+#endif
 }

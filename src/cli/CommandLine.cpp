@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "cli/StreamMessenger.h"
 #include "export/OutputFile.h"
 #include "export/SaveList.h"
 #include "import/ClrMameProReader.h"
@@ -67,23 +68,6 @@ std::string WriteFailureCause(const std::string& path) {
   return "write error (disk full?)";
 }
 
-// Warnings of a load that still succeeds (damaged archives of a folder scan)
-// go to standard error as one line each; nothing waits for an answer.
-class StreamMessenger : public Messenger {
- public:
-  explicit StreamMessenger(std::ostream& out) : out_(out) {}
-  void ShowMessage(int textId, int, MessageIcon, const std::vector<std::string>& args) override {
-    std::string text = FormatMessage(LoadString(textId), args);
-    for (char& c : text) {
-      if (c == '\n') c = ' ';
-    }
-    out_ << "quorvane: " << text << "\n";
-  }
-
- private:
-  std::ostream& out_;
-};
-
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};
@@ -131,6 +115,9 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
 #else
   SetList& list = *new SetList;
 #endif
+  // Messages of the writers and the folder scan go to standard error; the
+  // information boxes of the maintenance stay silent, as no progress sink
+  // is attached.
   StreamMessenger messenger(errors);
   list.messenger = &messenger;
   if (LoadFile(list, request.inputPath, true) == kResultFailed) {

@@ -122,19 +122,7 @@ class ClrMameProWriter {
 }  // namespace
 
 int WriteClrMameProDat(const SetList& list, const std::string& path) {
-  const std::string target = ResolveOutputPath(path, list.filePath, ".dat");
-  list.ResetProgress(false);
-  OutputFile file;
-  if (!file.Create(target)) return kResultFailed;
-  try {
-    ClrMameProWriter(list, file).Write();
-  } catch (const ExCancel&) {
-    file.Discard();
-    return kResultCancelled;
-  }
-  if (!file.Commit()) return kResultFailed;
-  list.ResetProgress(true);
-  return kResultDone;
+  return WriteListFile(list, path, ".dat", [&](OutputFile& file) { ClrMameProWriter(list, file).Write(); });
 }
 
 }  // namespace quorvane

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/SetList.h"
 #include "util/PathUtil.h"
 
 namespace quorvane {
@@ -111,6 +112,23 @@ std::string ResolveOutputPath(const std::string& path, const std::string& listFi
   if (resolved.empty()) resolved = FileFolder(listFilePath) + FileTitle(listFilePath) + defaultExtension;
   if (FileExtension(resolved).empty()) resolved += defaultExtension;
   return resolved;
+}
+
+int WriteListFile(const SetList& list, const std::string& path, const std::string& defaultExtension,
+                  const std::function<void(OutputFile&)>& writeBody) {
+  const std::string target = ResolveOutputPath(path, list.filePath, defaultExtension);
+  list.ResetProgress(false);
+  OutputFile file;
+  if (!file.Create(target)) return kResultFailed;
+  try {
+    writeBody(file);
+  } catch (const ExCancel&) {
+    file.Discard();
+    return kResultCancelled;
+  }
+  if (!file.Commit()) return kResultFailed;
+  list.ResetProgress(true);
+  return kResultDone;
 }
 
 }  // namespace quorvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,5 +43,15 @@ class OutputFile {
 // the default extension. `defaultExtension` includes its dot.
 std::string ResolveOutputPath(const std::string& path, const std::string& listFilePath,
                               const std::string& defaultExtension);
+
+class SetList;
+
+// The frame every writer shares: the output path by ResolveOutputPath with
+// `defaultExtension`, progress reset, the file created (0 when it cannot
+// be), `writeBody`, and the file committed (0 when a write failed, the old
+// file kept). A cancel deletes the partial file and gives 2; success gives 1
+// with the bar full.
+int WriteListFile(const SetList& list, const std::string& path, const std::string& defaultExtension,
+                  const std::function<void(OutputFile&)>& writeBody);
 
 }  // namespace quorvane

@@ -21,7 +21,12 @@ int SaveList(const SetList& list, const std::string& path, int kind) {
   list.ShowStatus(kStrStatusSaving);
   switch (kind) {
     case kOutClrMameProDat: return WriteClrMameProDat(list, path);
-    default: return kResultFailed;  // no writer for this kind (yet)
+    case kOutRomCenterDat: return WriteRomCenterDat(list, path);
+    case kOutBatchFile: return WriteBatchFile(list, path);
+    case kOutSimpleList: return WriteSimpleList(list, path);
+    case kOutGetList: return WriteGetList(list, path);
+    case kOutLinkList: return WriteLinkList(list, path);
+    default: return kResultFailed;  // no format of this kind
   }
 }
 

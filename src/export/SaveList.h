@@ -28,5 +28,12 @@ int SaveList(const SetList& list, const std::string& path, int kind);
 // One writer per format. An empty path means the list's own folder and title
 // with the default extension; a path without extension gets it appended.
 int WriteClrMameProDat(const SetList& list, const std::string& path);
+// Reports through the list's messenger, after writing, how many fields had
+// characters the format cannot hold replaced by "?".
+int WriteRomCenterDat(const SetList& list, const std::string& path);
+int WriteBatchFile(const SetList& list, const std::string& path);
+int WriteSimpleList(const SetList& list, const std::string& path);
+int WriteGetList(const SetList& list, const std::string& path);
+int WriteLinkList(const SetList& list, const std::string& path);
 
 }  // namespace quorvane

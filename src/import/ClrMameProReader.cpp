@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include "import/ReaderFrame.h"
 #include "model/SetList.h"
 #include "util/TextUtil.h"
 
@@ -410,15 +411,11 @@ int ReadClrMameProDat(SetList& list, const std::string& path) {
   list.ResetProgress(false);
   TextFile file;
   if (!file.Open(path)) return kResultFailed;
-  try {
+  const bool read = ReadUntilCancel(list, file, [&] {
     ClrMameProReader reader(list, file);
     reader.ReadTopLevel();
-  } catch (const ExCancel&) {
-    file.Close();
-    list.Clear();
-    return kResultCancelled;
-  }
-  file.Close();
+  });
+  if (!read) return kResultCancelled;
   list.ResetProgress(true);
   list.SortGames();
   list.SortResources();

@@ -5,8 +5,12 @@
 #include <cstdio>
 #include <ctime>
 
+#include "import/ClrMameProLogReader.h"
 #include "import/ClrMameProReader.h"
 #include "import/FileKind.h"
+#include "import/GoodHaveMissReader.h"
+#include "import/GoodRenameLogReader.h"
+#include "import/RomCenterReader.h"
 #include "model/SetList.h"
 #include "platform/StringTable.h"
 #include "scanner/ScanFolder.h"
@@ -19,6 +23,10 @@ namespace {
 int ReadByKind(SetList& list, const std::string& path, FileKind kind) {
   switch (kind) {
     case kClrMameProDat: return ReadClrMameProDat(list, path);
+    case kRomCenterDat: return ReadRomCenterDat(list, path);
+    case kClrMameProLog: return ReadClrMameProLog(list, path);
+    case kGoodHaveMiss: return ReadGoodHaveMiss(list, path);
+    case kGoodRenameLog: return ReadGoodRenameLog(list, path, list.useOldNames);
     case kFolder: return ScanFolder(list, path, true);
     default: return kResultFailed;  // no reader for this kind (yet)
   }

@@ -5,7 +5,8 @@
 
 namespace quorvane {
 
-enum class MessageIcon { Information, Exclamation, Stop };
+// None shows the box without an icon.
+enum class MessageIcon { Information, Exclamation, Stop, None };
 
 // The one way code below the commands shows a message box. Texts and
 // captions are string-table ids; `args` fill the text's "%d"/"%s"/"%1"

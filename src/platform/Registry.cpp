@@ -298,11 +298,15 @@ const RegValue* FindValue(RegistryHive& hive, const std::string& key, const std:
   return it == data->values.end() ? nullptr : &it->second;
 }
 
+void SetValue(RegistryHive& hive, const std::string& key, const std::string& valueName, const RegValue& value) {
+  RegKeyData& data = hive.CreateKey(key);
+  data.values[Fold(valueName)] = value;
+  data.valueNames.emplace(Fold(valueName), valueName);
+}
+
 bool WriteValue(const std::string& key, const std::string& valueName, const RegValue& value) {
   return Change([&](RegistryHive& hive) {
-    RegKeyData& data = hive.CreateKey(key);
-    data.values[Fold(valueName)] = value;
-    data.valueNames.emplace(Fold(valueName), valueName);
+    SetValue(hive, key, valueName, value);
     return true;
   });
 }
@@ -336,6 +340,26 @@ bool WriteRegString(const std::string& key, const std::string& valueName, const 
   RegValue value;
   value.text = text;
   return WriteValue(key, valueName, value);
+}
+
+RegWrite RegWrite::Text(std::string key, std::string valueName, std::string text) {
+  RegWrite write{std::move(key), std::move(valueName), {}};
+  write.value.text = std::move(text);
+  return write;
+}
+
+RegWrite RegWrite::Dword(std::string key, std::string valueName, uint32_t number) {
+  RegWrite write{std::move(key), std::move(valueName), {}};
+  write.value.isText = false;
+  write.value.number = number;
+  return write;
+}
+
+bool WriteRegValues(const std::vector<RegWrite>& writes) {
+  return Change([&](RegistryHive& hive) {
+    for (const RegWrite& write : writes) SetValue(hive, write.key, write.valueName, write.value);
+    return true;
+  });
 }
 
 bool RegKeyExists(const std::string& key) { return Snapshot().FindKey(key) != nullptr; }

@@ -61,6 +61,18 @@ bool ReadRegDword(const std::string& key, const std::string& valueName, uint32_t
 bool ReadRegString(const std::string& key, const std::string& valueName, std::string& out);
 bool WriteRegDword(const std::string& key, const std::string& valueName, uint32_t value);
 bool WriteRegString(const std::string& key, const std::string& valueName, const std::string& value);
+// One value of a batch written with WriteRegValues.
+struct RegWrite {
+  std::string key;
+  std::string valueName;
+  RegValue value;
+  static RegWrite Text(std::string key, std::string valueName, std::string text);
+  static RegWrite Dword(std::string key, std::string valueName, uint32_t number);
+};
+// Writes all values with one replacement of the hive file: a dialog's values
+// land together or not at all, and twenty entries cost one write, not
+// twenty times eight.
+bool WriteRegValues(const std::vector<RegWrite>& writes);
 bool RegKeyExists(const std::string& key);
 std::vector<std::string> EnumRegSubkeys(const std::string& key);
 // Deletes parent\name with everything below it.

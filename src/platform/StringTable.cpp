@@ -59,6 +59,11 @@ const std::map<int, std::string> kGerman = {
      "Zur Berechnung der CRCs aus den GoodTools wurden ROMs ohne Header verwendet. Evtl. wurden vor der "
      "Berechnung zusätzlich bestimmte Zeichen angehängt um die Dateigröße an eine Zweierpotenz anzupassen. Dies "
      "bedeutet, daß u.U. korrekte ROMs beim Scannen mit einem ROM-Manager nicht erkannt werden."},
+    {kStrRomCenterFieldsChanged,
+     "In %d Feldern standen Zeichen, die eine RomCenter-DAT nicht enthalten kann\n(Trennzeichen ¬ oder "
+     "Zeilenumbruch). Sie wurden durch \"?\" ersetzt."},
+    {kStrAppTitle, "Quorvane"},
+    {kStrIntegerRange, "Geben Sie bitte eine ganze Zahl zwischen %1 und %2 ein."},
     {kStrFileNotFound, "%1 wurde nicht gefunden."},
     {kStrAccessDenied, "Zugriff auf %1 wurde verwehrt."},
     {kStrFileError, "Beim Zugriff auf %1 ist ein Fehler aufgetreten: %2"},

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/CodePage.h"
+
 namespace quorvane {
 
 std::string MakeEntryName(std::string path, std::string root, int depth, bool stripPaths) {
@@ -73,16 +75,6 @@ size_t DecodeUtf8(std::string_view text, size_t i, uint32_t& c) {
   }
   if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
   return length;
-}
-
-bool IsValidUtf8(std::string_view text) {
-  uint32_t c = 0;
-  for (size_t i = 0; i < text.size();) {
-    const size_t length = DecodeUtf8(text, i, c);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
 }
 
 uint32_t MapCharacter(uint32_t c, uint32_t mode, bool& atWordStart) {

@@ -89,7 +89,7 @@ TEST(CommandLine, ConvertsAndReportsFailures) {
       {"/l=a.dat", kExitWouldOverwriteInput, "a.dat"},
       {"/l=a.dat /s=./a", kExitWouldOverwriteInput, "a.dat"},
       {"/l=a.dat /s=nofolder/x.dat", kExitWriteFailed, "nofolder/x.dat"},
-      {"/l=a.dat /s=o.bat /bat", kExitWriteFailed, "o.bat"},
+      {"/l=a.dat /s=nofolder/o.bat /bat", kExitWriteFailed, "nofolder/o.bat"},
   };
   for (const Case& c : failures) {
     SCOPED_TRACE(c.arguments);
@@ -144,6 +144,40 @@ TEST(CommandLine, ScansFolders) {
   EXPECT_NE(failed.errors.find("/roms/set/mem.bin: "), std::string::npos) << failed.errors;
   EXPECT_EQ(std::count(failed.errors.begin(), failed.errors.end(), '\n'), 1);
   unsetenv("QUORVANE_REGISTRY");
+}
+
+TEST(CommandLine, WritesEveryKind) {
+  test::TempDir dir;
+  test::WriteFile(dir.File("a.dat"), kDat);
+  struct Case {
+    const char* arguments;
+    const char* output;
+    const char* start;
+  };
+  const Case cases[] = {
+      {"/l=a.dat /s=rc /rcdat", "rc.dat", "[CREDITS]\r\n"},
+      {"/l=a.dat /bat", "a.bat", "@echo off\r\n"},
+      {"/l=a.dat /TXT", "a.txt", "n (1)\r\n\r\ng\r\n"},
+      {"/l=a.dat /s=get.txt /get", "get.txt", "n (1)\r\n\r\n---[ GAMES ]---\r\n\r\nget g.zip\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ProgramRun run = RunProgram(dir.Path(), c.arguments);
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(test::ReadFile(dir.File(c.output)).substr(0, std::string(c.start).size()), c.start);
+  }
+}
+
+TEST(CommandLine, ReportsReplacedRomCenterFieldsOnStandardError) {
+  test::TempDir dir;
+  test::WriteFile(dir.File("a.dat"), "game ( name \"g\xAC" "1\" rom ( name r size 1 crc 1 ) )\n");
+  const ProgramRun run = RunProgram(dir.Path(), "/l=a.dat /s=rc.dat /rcdat");
+  EXPECT_EQ(run.status, kExitOk);
+  EXPECT_EQ(run.errors,
+            "quorvane: In 4 Feldern standen Zeichen, die eine RomCenter-DAT nicht enthalten kann (Trennzeichen ¬ "
+            "oder Zeilenumbruch). Sie wurden durch \"?\" ersetzt.\n");
+  EXPECT_NE(test::ReadFile(dir.File("rc.dat")).find("\xACg?1\xACg?1\xACg?1\xACg?1\xACr\xAC"), std::string::npos);
 }
 
 }  // namespace quorvane

@@ -70,6 +70,19 @@ TEST_F(RegistryTest, SubkeysAreListedAndDeletedAsTrees) {
   EXPECT_FALSE(DeleteKeyTree("SOFTWARE", "Quorvane"));
 }
 
+TEST_F(RegistryTest, BatchWritesLandTogether) {
+  WriteRegString(kRegOptions, "Prefix", "old");
+  ASSERT_TRUE(WriteRegValues({RegWrite::Text(kRegOptions, "Prefix", "new"), RegWrite::Dword(kRegOptions, "Lines", 7),
+                              RegWrite::Text("SOFTWARE\\Quorvane\\URLs\\URL00", "URL", "http://h/")}));
+  uint32_t lines = 0;
+  std::string url;
+  EXPECT_EQ(GetUserPrefix(), "new");
+  EXPECT_TRUE(ReadRegDword(kRegOptions, "Lines", lines));
+  EXPECT_EQ(lines, 7u);
+  EXPECT_TRUE(ReadRegString("SOFTWARE\\Quorvane\\URLs\\URL00", "URL", url));
+  EXPECT_EQ(url, "http://h/");
+}
+
 TEST_F(RegistryTest, ADamagedHiveGivesDefaultsAndIsKept) {
   std::filesystem::create_directories(dir.File("sub"));
   test::WriteFile(hive, "this is not a hive\n");

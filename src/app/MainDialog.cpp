@@ -1,0 +1,441 @@
+#include "app/MainDialog.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/AboutDialog.h"
+#include "app/AppIcon.h"
+#include "app/DialogRunner.h"
+#include "app/DialogTexts.h"
+#include "app/FileChooser.h"
+#include "app/FileTypeDialog.h"
+#include "app/FormatSize.h"
+#include "app/GoodLogDialog.h"
+#include "app/ProgressDialog.h"
+#include "app/QtText.h"
+#include "app/ServerAddressDialog.h"
+#include "app/SettingsDialog.h"
+#include "export/OutputFile.h"
+#include "export/SaveList.h"
+#include "import/FileKind.h"
+#include "import/LoadFile.h"
+#include "model/SetList.h"
+#include "platform/Registry.h"
+#include "platform/StringTable.h"
+#include "util/AuthorName.h"
+#include "util/FileNameUtil.h"
+#include "util/PathUtil.h"
+
+namespace quorvane {
+
+namespace {
+
+enum ButtonId : int {
+  kButtonInfo = 1017,
+  kButtonExit = 1018,
+  kButtonMerge = 1019,
+  kButtonRemove = 1020,
+  kButtonLoad = 1021,
+  kButtonSave = 1022,
+  kButtonScan = 1024,
+  kButtonSettings = 1025,
+  kButtonIrc = 1026,
+  kButtonFilter = 1044,
+};
+
+struct CommandButton {
+  int id;
+  const char* text;
+  int column;
+  int row;
+  // Null while this build has no such command: the button stays disabled.
+  void (MainDialog::*command)();
+};
+
+const CommandButton kCommandButtons[] = {
+    {kButtonLoad, "Laden", 0, 0, &MainDialog::Load},
+    {kButtonSave, "Speichern", 0, 1, &MainDialog::Save},
+    {kButtonScan, "Scannen", 0, 2, nullptr},
+    {kButtonMerge, "Mischen", 1, 0, nullptr},
+    {kButtonRemove, "Entfernen", 1, 1, nullptr},
+    {kButtonFilter, "Filter", 1, 2, nullptr},
+    {kButtonIrc, "mIRC", 2, 0, nullptr},
+    {kButtonSettings, "Einstellungen", 2, 1, &MainDialog::Settings},
+    {kButtonInfo, "Info", 2, 2, &MainDialog::Info},
+    {kButtonExit, "Beenden", 2, 3, &MainDialog::Exit},
+};
+
+QLineEdit* AddField(QGridLayout* layout, QWidget* group, int row, const char* id, const char* label, bool readOnly,
+                    bool rightAligned) {
+  auto* text = new QLabel(QString::fromUtf8(label), group);
+  text->setObjectName(QStringLiteral("Label") + QLatin1String(id));
+  auto* edit = new QLineEdit(group);
+  edit->setObjectName(QLatin1String(id));
+  edit->setReadOnly(readOnly);
+  if (rightAligned) edit->setAlignment(Qt::AlignRight);
+  text->setBuddy(edit);
+  layout->addWidget(text, row, 0);
+  layout->addWidget(edit, row, 1);
+  return edit;
+}
+
+// The text of an edit into its field; unchanged text keeps the field's
+// bytes, so a name read as Windows-1252 is written back as it was.
+void TakeText(const QLineEdit* edit, std::string& field) {
+  if (edit->text() != ToQString(field)) field = ToBytes(edit->text());
+}
+
+// The local files of a drop; empty when anything dropped is not a local
+// file.
+std::vector<std::string> DroppedPaths(const QMimeData* mime) {
+  std::vector<std::string> paths;
+  if (mime == nullptr || !mime->hasUrls()) return paths;
+  for (const QUrl& url : mime->urls()) {
+    if (!url.isLocalFile()) return {};
+    paths.push_back(PathFromQString(url.toLocalFile()));
+  }
+  return paths;
+}
+
+// Puts the operation's progress sink and messenger on a list for as long as
+// the operation runs, and takes them off again however it ends.
+class AttachedProgress {
+ public:
+  AttachedProgress(SetList& list, ProgressSink& progress, Messenger& messenger, bool& busy) : list_(list), busy_(busy) {
+    list_.progress = &progress;
+    list_.messenger = &messenger;
+    busy_ = true;
+  }
+  ~AttachedProgress() {
+    list_.progress = nullptr;
+    busy_ = false;
+  }
+  AttachedProgress(const AttachedProgress&) = delete;
+  AttachedProgress& operator=(const AttachedProgress&) = delete;
+
+ private:
+  SetList& list_;
+  bool& busy_;
+};
+
+}  // namespace
+
+int SaveFilterIndex(int outputKind) {
+  switch (outputKind) {
+    case kOutBatchFile: return 3;
+    case kOutSimpleList:
+    case kOutGetList: return 4;
+    case kOutLinkList: return 5;
+    default: return 2;
+  }
+}
+
+MainDialog::MainDialog(FileChooser& files, DialogRunner& dialogs, Messenger& messenger, QWidget* parent)
+    : QDialog(parent), files_(files), dialogs_(dialogs), messenger_(messenger), list_(std::make_unique<SetList>()) {
+  setObjectName(QStringLiteral("MainDialog"));
+  setWindowTitle(QStringLiteral("Quorvane"));
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowIcon(AppIcon());
+  setAcceptDrops(true);
+
+  auto* header = new QGroupBox(this);
+  header->setObjectName(QStringLiteral("GroupHeader"));
+  auto* headerLayout = new QGridLayout(header);
+  fileNameEdit_ = AddField(headerLayout, header, 0, "1000", "Dateiname", true, false);
+  nameEdit_ = AddField(headerLayout, header, 1, "1002", "Name", false, false);
+  descriptionEdit_ = AddField(headerLayout, header, 2, "1003", "Beschreibung", false, false);
+  categoryEdit_ = AddField(headerLayout, header, 3, "1004", "Kategorie", false, false);
+  versionEdit_ = AddField(headerLayout, header, 4, "1008", "Version", false, false);
+  authorEdit_ = AddField(headerLayout, header, 5, "1009", "Autor", false, false);
+  extraInfoEdit_ = AddField(headerLayout, header, 6, "1029", "Extra Info", true, false);
+  fileNameEdit_->setMinimumWidth(440);
+
+  auto* counts = new QGroupBox(this);
+  counts->setObjectName(QStringLiteral("GroupCounts"));
+  auto* countsLayout = new QGridLayout(counts);
+  gameCountEdit_ = AddField(countsLayout, counts, 0, "1015", "Spiele", true, true);
+  romCountEdit_ = AddField(countsLayout, counts, 1, "1016", "ROMs", true, true);
+  sampleCountEdit_ = AddField(countsLayout, counts, 2, "1030", "Klänge", true, true);
+  sizeEdit_ = AddField(countsLayout, counts, 3, "1023", "Größe", true, true);
+  for (QLineEdit* edit : {gameCountEdit_, romCountEdit_, sampleCountEdit_, sizeEdit_}) edit->setFixedWidth(100);
+
+  auto* commands = new QGroupBox(this);
+  commands->setObjectName(QStringLiteral("GroupButtons"));
+  auto* commandsLayout = new QGridLayout(commands);
+  for (const CommandButton& entry : kCommandButtons) {
+    auto* button = new QPushButton(QString::fromUtf8(entry.text), commands);
+    button->setObjectName(QString::number(entry.id));
+    // Enter in an edit must not press a button.
+    button->setAutoDefault(false);
+    button->setMinimumWidth(100);
+    commandsLayout->addWidget(button, entry.row, entry.column);
+    buttons_[entry.id] = button;
+    if (entry.command == nullptr) {
+      withoutCommand_.push_back(button);
+      button->setEnabled(false);
+    } else {
+      connect(button, &QPushButton::clicked, this, [this, command = entry.command] { (this->*command)(); });
+    }
+  }
+  commandsLayout->setRowStretch(4, 1);
+
+  auto* lower = new QHBoxLayout;
+  lower->addWidget(counts);
+  lower->addWidget(commands, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(header);
+  layout->addLayout(lower);
+
+  connect(nameEdit_, &QLineEdit::textEdited, this, [this](const QString& text) { name_ = ToBytes(text); });
+  connect(descriptionEdit_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { description_ = ToBytes(text); });
+  connect(authorEdit_, &QLineEdit::textEdited, this, &MainDialog::AuthorEdited);
+
+  // Linux window managers keep their window menu to themselves; the about
+  // item goes into the window's context menu instead.
+  if (!LoadString(kStrAboutMenu).empty()) {
+    auto* about = new QAction(TextOf(kStrAboutMenu), this);
+    about->setObjectName(QStringLiteral("16"));
+    connect(about, &QAction::triggered, this, &MainDialog::ShowAboutFromMenu);
+    addAction(about);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+  }
+
+  ApplyDialogTexts(*this, kDialogMain);
+  sizeEdit_->setText(sizeText_);
+  gameCountEdit_->setText(QStringLiteral("0"));
+  romCountEdit_->setText(QStringLiteral("0"));
+  sampleCountEdit_->setText(QStringLiteral("0"));
+  SetCommandEnabled(kButtonSave, false);
+  SetCommandEnabled(kButtonMerge, false);
+  SetCommandEnabled(kButtonRemove, false);
+  SetCommandEnabled(kButtonFilter, false);
+  SetCommandEnabled(kButtonIrc, false);
+  buttons_.at(kButtonLoad)->setFocus();
+}
+
+MainDialog::~MainDialog() = default;
+
+void MainDialog::SetCommandEnabled(int buttonId, bool enabled) {
+  QPushButton* button = buttons_.at(buttonId);
+  const bool hasCommand = std::find(withoutCommand_.begin(), withoutCommand_.end(), button) == withoutCommand_.end();
+  button->setEnabled(enabled && hasCommand);
+}
+
+void MainDialog::RefreshFields() {
+  const SetList& list = *list_;
+  const bool noEntries = list.SetCount() == 0 && list.RomCount() == 0;
+  const bool empty = list.filePath.empty() || noEntries;
+  for (const int id : {kButtonSave, kButtonRemove, kButtonMerge, kButtonFilter}) SetCommandEnabled(id, !empty);
+  SetCommandEnabled(kButtonIrc, !(list.filePath.empty() || (list.extraInfo.empty() && noEntries)));
+
+  fileName_ = list.filePath;
+  name_ = list.header.name;
+  description_ = list.header.description;
+  category_ = list.header.category;
+  version_ = list.header.version;
+  author_ = list.header.author;
+  gameCount_ = static_cast<int>(list.SetCount());
+  sampleCount_ = static_cast<int>(list.SampleCount());
+  extraInfo_ = list.extraInfo;
+  romCount_ = static_cast<int>(list.RomCount());
+  const long double total = list.TotalSize();
+  sizeText_ = total == 0 && romCount_ >= 1 ? QStringLiteral("?") : FormatSize(static_cast<double>(total));
+
+  fileNameEdit_->setText(ToQString(fileName_));
+  nameEdit_->setText(ToQString(name_));
+  descriptionEdit_->setText(ToQString(description_));
+  categoryEdit_->setText(ToQString(category_));
+  versionEdit_->setText(ToQString(version_));
+  authorEdit_->setText(ToQString(author_));
+  extraInfoEdit_->setText(ToQString(extraInfo_));
+  gameCountEdit_->setText(QString::number(gameCount_));
+  romCountEdit_->setText(QString::number(romCount_));
+  sampleCountEdit_->setText(QString::number(sampleCount_));
+  sizeEdit_->setText(sizeText_);
+}
+
+void MainDialog::StoreFields() {
+  TakeText(nameEdit_, name_);
+  TakeText(descriptionEdit_, description_);
+  TakeText(categoryEdit_, category_);
+  TakeText(versionEdit_, version_);
+  TakeText(authorEdit_, author_);
+  list_->filePath = fileName_;
+  list_->header.name = name_;
+  list_->header.description = description_;
+  list_->header.category = category_;
+  list_->header.version = version_;
+  list_->header.author = author_;
+}
+
+void MainDialog::AuthorEdited(const QString& text) {
+  const std::string newAuthor = ToBytes(text);
+  if (FollowAuthorChange(name_, author_, newAuthor)) nameEdit_->setText(ToQString(name_));
+  if (FollowAuthorChange(description_, author_, newAuthor)) descriptionEdit_->setText(ToQString(description_));
+  author_ = newAuthor;
+}
+
+int MainDialog::RunOperation(SetList& list, const std::function<int()>& operation) {
+  ProgressDialog progress;
+  progress.Create(this);
+  int result = kResultFailed;
+  {
+    AttachedProgress attached(list, progress, messenger_, busy_);
+    result = operation();
+  }
+  progress.DestroyWindow();
+  if (result == kResultCancelled) messenger_.ShowMessage(kStrCancelled, kStrCaptionWarning, MessageIcon::Exclamation);
+  return result;
+}
+
+void MainDialog::KeepNewList(std::unique_ptr<SetList> next, int result, int failedTextId) {
+  if (result == kResultDone || result == kResultEmpty) {
+    list_ = std::move(next);
+    if (result == kResultEmpty) messenger_.ShowMessage(kStrListEmpty, kStrCaptionInfo, MessageIcon::Information);
+  } else if (result != kResultCancelled) {
+    messenger_.ShowMessage(failedTextId, kStrCaptionError, MessageIcon::Stop);
+  }
+}
+
+void MainDialog::LoadNewList(const std::string& path, bool useOldNames) {
+  auto next = std::make_unique<SetList>();
+  next->useOldNames = useOldNames;
+  SetList& loading = *next;
+  const int result = RunOperation(loading, [&loading, &path] { return LoadFile(loading, path, true); });
+  KeepNewList(std::move(next), result, kStrLoadFailed);
+  RefreshFields();
+}
+
+void MainDialog::RunScan(const std::string& folder) { LoadNewList(folder, true); }
+
+void MainDialog::Load() {
+  ReadRegString(kRegPaths, "LoadPath", loadFolder_);
+  FileRequest request;
+  request.title = TextOf(kStrLoadTitle);
+  request.filter = TextOf(kStrLoadFilter);
+  request.path = loadFolder_.empty() ? FileFolder(fileName_) : loadFolder_;
+  const std::string path = files_.OpenFile(this, request);
+  if (path.empty()) return;
+  repaint();
+  loadFolder_ = FileFolder(path);
+  WriteRegString(kRegPaths, "LoadPath", loadFolder_);
+  LoadNewList(path, true);
+}
+
+void MainDialog::Save() {
+  ReadRegString(kRegPaths, "SavePath", saveFolder_);
+  FileTypeDialog typeDialog(this);
+  dialogs_.Run(typeDialog);
+  const int kind = typeDialog.ChosenKind();
+  if (kind == 0) return;
+  StoreFields();
+
+  std::string proposal = fileName_;
+  if (!saveFolder_.empty()) proposal = saveFolder_ + FileTitle(fileName_) + "." + FileExtension(fileName_);
+  std::string title = list_->header.description;
+  MakeFileNameSafe(title);
+  const std::string extension = DefaultExtension(kind);
+  proposal = FileFolder(proposal) + title + extension;
+
+  if (kind == kOutLinkList) {
+    if (serverDialog_ == nullptr) serverDialog_ = std::make_unique<ServerAddressDialog>(messenger_, this);
+    if (dialogs_.Run(*serverDialog_) != QDialog::Accepted) return;
+    list_->linkBase = serverDialog_->ComposedUrl();
+  }
+
+  FileRequest request;
+  request.title = TextOf(kStrSaveTitle);
+  request.filter = TextOf(kStrSaveFilter);
+  request.filterIndex = SaveFilterIndex(kind);
+  request.path = proposal;
+  request.defaultSuffix = QString::fromStdString(extension.substr(1));
+  const std::string chosen = files_.SaveFile(this, request);
+  if (chosen.empty()) return;
+  saveFolder_ = FileFolder(chosen);
+  WriteRegString(kRegPaths, "SavePath", saveFolder_);
+  repaint();
+
+  // The writer adds the extension to a name typed without one; the list
+  // remembers the file that was really written.
+  const std::string path = ResolveOutputPath(chosen, list_->filePath, extension);
+  SetList& list = *list_;
+  const int result = RunOperation(list, [&list, &path, kind] { return SaveList(list, path, kind); });
+  if (result == kResultDone) {
+    list.filePath = path;
+  } else if (result != kResultCancelled) {
+    messenger_.ShowMessage(kStrSaveFailed, kStrCaptionError, MessageIcon::Stop);
+  }
+  RefreshFields();
+}
+
+void MainDialog::Settings() {
+  SettingsDialog dialog(messenger_, this);
+  if (dialogs_.Run(dialog) == QDialog::Accepted && dialog.RegistryRemoved()) accept();
+}
+
+void MainDialog::Info() {
+  AboutDialog dialog(this);
+  dialogs_.Run(dialog);
+}
+
+void MainDialog::ShowAboutFromMenu() {
+  if (!busy_) Info();
+}
+
+void MainDialog::Exit() { accept(); }
+
+void MainDialog::reject() {
+  // The close box and Esc end the program, but not in the middle of an
+  // operation: its progress dialog offers the cancel.
+  if (!busy_) QDialog::reject();
+}
+
+void MainDialog::DropFile(const std::string& path) {
+  if (busy_) return;
+  raise();
+  activateWindow();
+  repaint();
+  const FileKind kind = DetectFileKind(path);
+  if (kind == kFolder) {
+    RunScan(path);
+    return;
+  }
+  bool useOldNames = true;
+  if (kind == kGoodRenameLog) {
+    GoodLogDialog dialog(this);
+    if (dialogs_.Run(dialog) != QDialog::Accepted) return;
+    useOldNames = dialog.UseOldNames();
+  }
+  LoadNewList(path, useOldNames);
+}
+
+void MainDialog::dragEnterEvent(QDragEnterEvent* event) {
+  // One file or folder at a time, until several dropped files can be
+  // converted together.
+  if (!busy_ && DroppedPaths(event->mimeData()).size() == 1) event->acceptProposedAction();
+}
+
+void MainDialog::dropEvent(QDropEvent* event) {
+  const std::vector<std::string> paths = DroppedPaths(event->mimeData());
+  if (busy_ || paths.size() != 1) return;
+  event->acceptProposedAction();
+  // Handled once the drop is over, so the program the files came from is
+  // not kept waiting while the list loads.
+  QMetaObject::invokeMethod(
+      this, [this, path = paths.front()] { DropFile(path); }, Qt::QueuedConnection);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QPushButton;
+
+namespace quorvane {
+
+class DialogRunner;
+class FileChooser;
+class Messenger;
+class ServerAddressDialog;
+class SetList;
+
+// The program's window: the header fields and counts of the one current
+// list, and a button per command. It owns the current list and replaces it
+// as a whole when a command has built a new one. Each command runs to its
+// end on the one thread: it asks for what it needs (through the file
+// chooser and the dialog runner, so tests can answer), runs the operation
+// under a progress dialog, keeps or drops the new list by the result,
+// reports the result and refreshes the fields.
+//
+// A new command is one method (a slot of the button table in the .cpp):
+// ask, then RunOperation on the list it works on, then KeepNewList or its
+// own report, then RefreshFields.
+class MainDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  MainDialog(FileChooser& files, DialogRunner& dialogs, Messenger& messenger, QWidget* parent = nullptr);
+  ~MainDialog() override;
+
+  const SetList& List() const { return *list_; }
+
+  // Shows the list's header, counts and size; enables the buttons whose
+  // commands make sense for it.
+  void RefreshFields();
+  // Puts the header edits into the list (file name, name, description,
+  // category, version, author).
+  void StoreFields();
+
+  // The commands.
+  void Load();
+  void Save();
+  void Settings();
+  void Info();
+  void Exit();
+  // What happens to a file or folder dropped on the window.
+  void DropFile(const std::string& path);
+
+  void reject() override;
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  // Runs `operation` (which works on `list`) under a progress dialog over
+  // this window, which stays disabled meanwhile, and tells the user when it
+  // was cancelled. Returns the operation's result.
+  int RunOperation(SetList& list, const std::function<int()>& operation);
+  // Makes `next` the current list when `result` is 1 or 3 (3 also tells
+  // that the list is empty); reports result 0 with `failedTextId`.
+  void KeepNewList(std::unique_ptr<SetList> next, int result, int failedTextId);
+  // Loads `path` into a new list (Load and drops).
+  void LoadNewList(const std::string& path, bool useOldNames);
+  // A dropped folder becomes a new list; the folder scan with its options
+  // dialog plugs in here.
+  void RunScan(const std::string& folder);
+
+  void AuthorEdited(const QString& text);
+  void SetCommandEnabled(int buttonId, bool enabled);
+  void ShowAboutFromMenu();
+
+  FileChooser& files_;
+  DialogRunner& dialogs_;
+  Messenger& messenger_;
+  std::unique_ptr<SetList> list_;
+  bool busy_ = false;
+
+  // What the fields show; edits of the header reach the list only through
+  // StoreFields.
+  std::string fileName_;
+  std::string name_;
+  std::string description_;
+  std::string category_;
+  std::string version_;
+  std::string author_;
+  std::string extraInfo_;
+  int gameCount_ = 0;
+  int romCount_ = 0;
+  int sampleCount_ = 0;
+  QString sizeText_ = QStringLiteral("0 Byte");
+
+  // The last load and save folders, for the program's lifetime and in the
+  // registry.
+  std::string loadFolder_;
+  std::string saveFolder_;
+  // Kept for the program's lifetime, so the address typed last shows again.
+  std::unique_ptr<ServerAddressDialog> serverDialog_;
+
+  QLineEdit* fileNameEdit_;
+  QLineEdit* nameEdit_;
+  QLineEdit* descriptionEdit_;
+  QLineEdit* categoryEdit_;
+  QLineEdit* versionEdit_;
+  QLineEdit* authorEdit_;
+  QLineEdit* extraInfoEdit_;
+  QLineEdit* gameCountEdit_;
+  QLineEdit* romCountEdit_;
+  QLineEdit* sampleCountEdit_;
+  QLineEdit* sizeEdit_;
+  std::map<int, QPushButton*> buttons_;
+  // Buttons whose command this build does not have: always disabled.
+  std::vector<QPushButton*> withoutCommand_;
+};
+
+// The filter pair a save dialog starts with for an output kind.
+int SaveFilterIndex(int outputKind);
+
+}  // namespace quorvane

@@ -1,0 +1,193 @@
+#include "app/SettingsDialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "app/DialogTexts.h"
+#include "app/QtText.h"
+#include "model/Messenger.h"
+#include "platform/Registry.h"
+#include "platform/StringTable.h"
+
+namespace quorvane {
+
+namespace {
+
+constexpr const char* kRegRoot = "SOFTWARE\\Quorvane";
+
+QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QLatin1String(name));
+  return label;
+}
+
+QLineEdit* DigitsEdit(const char* name, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QLatin1String(name));
+  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+  edit->setMaximumWidth(90);
+  edit->setAlignment(Qt::AlignRight);
+  return edit;
+}
+
+void ReadFlag(const char* valueName, bool& flag) {
+  uint32_t value = 0;
+  if (ReadRegDword(kRegOptions, valueName, value)) flag = value != 0;
+}
+
+void ReadNumber(const char* valueName, int& number) {
+  uint32_t value = 0;
+  if (ReadRegDword(kRegOptions, valueName, value)) number = static_cast<int>(value);
+}
+
+}  // namespace
+
+SettingsDialog::SettingsDialog(Messenger& messenger, QWidget* parent) : QDialog(parent), messenger_(messenger) {
+  setObjectName(QStringLiteral("SettingsDialog"));
+  setWindowTitle(QStringLiteral("Einstellungen"));
+
+  ReadRegString(kRegOptions, "Prefix", prefix_);
+  ReadFlag("ExtraBar", extraBar_);
+  ReadFlag("FloodProtection", floodProtection_);
+  ReadNumber("Lines", lines_);
+  ReadNumber("Delay", delay_);
+
+  auto* general = new QGroupBox(QStringLiteral("Allgemein"), this);
+  general->setObjectName(QStringLiteral("GroupGeneral"));
+  prefixEdit_ = new QLineEdit(general);
+  prefixEdit_->setObjectName(QStringLiteral("1051"));
+  auto* explanation = NamedLabel("LabelPrefixInfo",
+                                 QStringLiteral("Der Name wird für die Felder \"Dateiname\", \"Name\" und "
+                                                "\"Beschreibung\" gebraucht, falls GoodTool-TXTs oder "
+                                                "ClrMamePro-LOGs geladen werden. Beim Erstellen von neuen Listen "
+                                                "wird er ins Feld \"Autor\" eingetragen."),
+                                 general);
+  explanation->setWordWrap(true);
+  auto* generalLayout = new QGridLayout(general);
+  generalLayout->addWidget(NamedLabel("Label1051", QStringLiteral("Name"), general), 0, 0);
+  generalLayout->addWidget(prefixEdit_, 0, 1);
+  generalLayout->addWidget(explanation, 1, 0, 1, 2);
+
+  auto* irc = new QGroupBox(QStringLiteral("mIRC"), this);
+  irc->setObjectName(QStringLiteral("GroupIrc"));
+  floodCheck_ = new QCheckBox(QStringLiteral("Flood-Schutz aktivieren"), irc);
+  floodCheck_->setObjectName(QStringLiteral("1064"));
+  delayEdit_ = DigitsEdit("1053", irc);
+  linesEdit_ = DigitsEdit("1052", irc);
+  extraBarCheck_ = new QCheckBox(QStringLiteral("Balken mit Extra-Info anzeigen"), irc);
+  extraBarCheck_->setObjectName(QStringLiteral("1065"));
+  auto* ircLayout = new QGridLayout(irc);
+  ircLayout->addWidget(floodCheck_, 0, 0, 1, 2);
+  ircLayout->addWidget(NamedLabel("Label1053", QStringLiteral("Verzögerung [ms]"), irc), 1, 0);
+  ircLayout->addWidget(delayEdit_, 1, 1);
+  ircLayout->addWidget(NamedLabel("Label1052", QStringLiteral("Zeilenanzahl ohne Pause"), irc), 2, 0);
+  ircLayout->addWidget(linesEdit_, 2, 1);
+  ircLayout->addWidget(extraBarCheck_, 3, 0, 1, 2);
+  ircLayout->setRowStretch(4, 1);
+
+  auto* registry = new QGroupBox(QStringLiteral("Registry"), this);
+  registry->setObjectName(QStringLiteral("GroupRegistry"));
+  auto* removeButton = new QPushButton(QStringLiteral("Alle Einträge entfernen und Quorvane beenden"), registry);
+  removeButton->setObjectName(QStringLiteral("1050"));
+  removeButton->setAutoDefault(false);
+  auto* registryLayout = new QVBoxLayout(registry);
+  registryLayout->addWidget(removeButton);
+
+  auto* okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setObjectName(QStringLiteral("1032"));
+  okButton->setDefault(true);
+  auto* cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
+  cancelButton->setObjectName(QStringLiteral("2"));
+  cancelButton->setAutoDefault(false);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(okButton);
+  buttons->addWidget(cancelButton);
+  auto* layout = new QGridLayout(this);
+  layout->addWidget(general, 0, 0);
+  layout->addWidget(irc, 0, 1, 2, 1);
+  layout->addWidget(registry, 1, 0);
+  layout->addLayout(buttons, 2, 0, 1, 2);
+  layout->setColumnStretch(0, 3);
+  layout->setColumnStretch(1, 2);
+
+  prefixEdit_->setText(ToQString(prefix_));
+  floodCheck_->setChecked(floodProtection_);
+  delayEdit_->setText(QString::number(delay_));
+  linesEdit_->setText(QString::number(lines_));
+  extraBarCheck_->setChecked(extraBar_);
+  EnableFloodEdits();
+
+  connect(floodCheck_, &QCheckBox::toggled, this, [this](bool checked) {
+    floodProtection_ = checked;
+    EnableFloodEdits();
+  });
+  connect(extraBarCheck_, &QCheckBox::toggled, this, [this](bool checked) { extraBar_ = checked; });
+  connect(okButton, &QPushButton::clicked, this, &SettingsDialog::accept);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(removeButton, &QPushButton::clicked, this, &SettingsDialog::RemoveAllEntries);
+
+  ApplyDialogTexts(*this, kDialogSettings);
+  resize(sizeHint().expandedTo(QSize(640, 0)));
+}
+
+void SettingsDialog::EnableFloodEdits() {
+  delayEdit_->setEnabled(floodProtection_);
+  linesEdit_->setEnabled(floodProtection_);
+}
+
+bool SettingsDialog::TakeNumber(QLineEdit* edit, int min, int max, int& value) {
+  bool ok = false;
+  const qlonglong number = edit->text().toLongLong(&ok);
+  if (ok && number >= min && number <= max) {
+    value = static_cast<int>(number);
+    return true;
+  }
+  messenger_.ShowMessage(kStrIntegerRange, kStrAppTitle, MessageIcon::Exclamation,
+                         {std::to_string(min), std::to_string(max)});
+  edit->setFocus();
+  edit->selectAll();
+  return false;
+}
+
+void SettingsDialog::accept() {
+  // The numbers can only be typed while flood protection is on; a disabled
+  // edit keeps the value it showed, so a bad stored value cannot block OK.
+  if (floodProtection_) {
+    if (!TakeNumber(delayEdit_, kDelayMin, kDelayMax, delay_)) return;
+    if (!TakeNumber(linesEdit_, kLinesMin, kLinesMax, lines_)) return;
+  }
+  // What the user typed is kept byte for byte when unchanged.
+  if (prefixEdit_->text() != ToQString(prefix_)) prefix_ = ToBytes(prefixEdit_->text());
+  WriteRegValues({
+      RegWrite::Text(kRegOptions, "Prefix", prefix_),
+      RegWrite::Dword(kRegOptions, "ExtraBar", extraBar_ ? 1 : 0),
+      RegWrite::Dword(kRegOptions, "FloodProtection", floodProtection_ ? 1 : 0),
+      RegWrite::Dword(kRegOptions, "Lines", static_cast<uint32_t>(lines_)),
+      RegWrite::Dword(kRegOptions, "Delay", static_cast<uint32_t>(delay_)),
+  });
+  QDialog::accept();
+}
+
+void SettingsDialog::RemoveAllEntries() {
+  registryRemoved_ = true;
+  // Subkeys one by one, stopping at the first that cannot be deleted; then
+  // the program's key itself.
+  for (std::vector<std::string> subkeys = EnumRegSubkeys(kRegRoot); !subkeys.empty();
+       subkeys = EnumRegSubkeys(kRegRoot)) {
+    if (!DeleteKeyTree(kRegRoot, subkeys.front())) break;
+  }
+  DeleteKeyTree("SOFTWARE", "Quorvane");
+  messenger_.ShowMessage(kStrRegistryCleared, kStrCaptionInfo, MessageIcon::None);
+  QDialog::accept();
+}
+
+}  // namespace quorvane

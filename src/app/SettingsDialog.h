@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace quorvane {
+
+class Messenger;
+
+// "Einstellungen": the user's name and the mIRC sending options of
+// SOFTWARE\Quorvane\Options, read when the dialog opens and written on OK.
+// The registry button removes every entry of the program instead; the
+// dialog then ends with OK and RegistryRemoved(), after which the program
+// ends without writing anything.
+class SettingsDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit SettingsDialog(Messenger& messenger, QWidget* parent = nullptr);
+  bool RegistryRemoved() const { return registryRemoved_; }
+
+  void accept() override;
+
+  static constexpr int kDelayMin = 1;
+  static constexpr int kDelayMax = 60000;
+  static constexpr int kLinesMin = 1;
+  static constexpr int kLinesMax = 100000;
+
+ private:
+  void RemoveAllEntries();
+  void EnableFloodEdits();
+  // The edit's number when it lies in [min, max]; otherwise the range message,
+  // the focus on the edit and false.
+  bool TakeNumber(QLineEdit* edit, int min, int max, int& value);
+
+  Messenger& messenger_;
+  std::string prefix_;
+  bool floodProtection_ = false;
+  int delay_ = 10000;
+  int lines_ = 10;
+  bool extraBar_ = true;
+  bool registryRemoved_ = false;
+
+  QLineEdit* prefixEdit_;
+  QCheckBox* floodCheck_;
+  QLineEdit* delayEdit_;
+  QLineEdit* linesEdit_;
+  QCheckBox* extraBarCheck_;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,16 @@
+#include "cli/StreamMessenger.h"
+
+#include "platform/StringTable.h"
+
+namespace quorvane {
+
+void StreamMessenger::ShowMessage(int textId, int /*captionId*/, MessageIcon /*icon*/,
+                                  const std::vector<std::string>& args) {
+  std::string text = FormatMessage(LoadString(textId), args);
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  out_ << "quorvane: " << text << "\n";
+}
+
+}  // namespace quorvane

@@ -1,0 +1,81 @@
+#include <string_view>
+
+#include "export/OutputFile.h"
+#include "export/PlainListFrame.h"
+#include "export/SaveList.h"
+#include "model/SetList.h"
+
+namespace quorvane {
+
+namespace {
+
+// Names and descriptions come from list files anyone can write: "&", "<",
+// ">" and double quotes are escaped so they can neither break the page nor
+// add markup.
+void AppendHtml(std::string& out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c; break;
+    }
+  }
+}
+
+// The set name as part of an address: every byte but the unreserved
+// characters and !$'()*+,;=:@ is percent-encoded, so "#", "?", "%", "/",
+// blanks and non-ASCII bytes stay part of the file name.
+void AppendUrlPath(std::string& out, std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool alphanumeric =
+        (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9');
+    if (alphanumeric || std::string_view("-._~!$'()*+,;=:@").find(c) != std::string_view::npos) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+  }
+}
+
+}  // namespace
+
+// An HTML page with a download link per set: the list's link base, the set
+// name and ".zip"; the link text is the description, else the name.
+int WriteLinkList(const SetList& list, const std::string& path) {
+  return WriteListFile(list, path, ".htm", [&](OutputFile& file) {
+    const std::string& title = ListTitle(list);
+    std::string head = "<head>\n";
+    if (!title.empty()) {
+      head += "  <title>";
+      AppendHtml(head, title);
+      head += "</title>\n";
+    }
+    head += "</head>\n\n<body>\n";
+    if (!title.empty()) {
+      head += "  <h2>";
+      AppendHtml(head, title);
+      head += "</h2>\n\n";
+    }
+    file.Write(head);
+    std::string base;
+    AppendHtml(base, list.linkBase);
+    const SetSections sections{"  <h3>---[ GAMES ]---</h3>\n\n", "  <h3>---[ RESOURCES ]---</h3>\n\n"};
+    WriteSetSections(list, file, sections, [&](std::string& out, const SetRecord& set) {
+      out += "  <a href=\"";
+      out += base;
+      AppendUrlPath(out, set.name);
+      out += ".zip\">";
+      AppendHtml(out, set.description.empty() ? set.name : set.description);
+      out += "</a><br>\n";
+    });
+    file.Write("</body>\n");
+  });
+}
+
+}  // namespace quorvane

@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include "GuiTestSupport.h"
+#include "app/MainDialog.h"
+#include "app/ProgressDialog.h"
+#include "model/SetList.h"
+#include "platform/Registry.h"
+#include "platform/StringTable.h"
+#include "platform/Version.h"
+
+namespace quorvane {
+
+namespace {
+
+constexpr const char* kTinyDat = R"DAT(clrmamepro (
+	name "Tiny"
+	description "Peter's Tiny Set"
+	category "Arcade"
+	version "1.0"
+	author "Peter"
+)
+game (
+	name "alpha"
+	description "Alpha"
+	rom ( name a1.bin size 1024 crc 11111111 )
+	rom ( name a2.bin size 512 crc 22222222 )
+	sample a1.wav
+	sample a2.wav
+)
+resource (
+	name "bios"
+	description "BIOS"
+	rom ( name b.bin size 0 crc 33333333 )
+)
+)DAT";
+
+const std::string kNeoGeoDat = std::string(QUORVANE_SHARED_DATA) + "/clrmamepro/Neo-Geo 20080325.dat";
+
+struct Message {
+  int textId;
+  int captionId;
+  MessageIcon icon;
+};
+
+class MainDialogTest : public ::testing::Test {
+ protected:
+  MainDialogTest() {
+    window.show();
+    tiny = dir.File("tiny.dat");
+    test::WriteFile(tiny, kTinyDat);
+  }
+
+  QString Field(const char* id) { return window.findChild<QLineEdit*>(QString::fromLatin1(id))->text(); }
+  QPushButton* Button(const char* id) { return window.findChild<QPushButton*>(QString::fromLatin1(id)); }
+  void Load(const std::string& path) {
+    files.answers.push_back(path);
+    Button("1021")->click();
+  }
+  std::vector<int> MessageIds() const {
+    std::vector<int> ids;
+    for (const test::ShownMessage& message : messages.messages) ids.push_back(message.textId);
+    return ids;
+  }
+  void ExpectMessages(const std::vector<Message>& expected) {
+    ASSERT_EQ(messages.messages.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(messages.messages[i].textId, expected[i].textId);
+      EXPECT_EQ(messages.messages[i].captionId, expected[i].captionId);
+      EXPECT_EQ(messages.messages[i].icon, expected[i].icon);
+    }
+  }
+  // Saves through the file-type choice `kindButton` to the answer `path`.
+  void Save(const char* kindButton, const std::string& path) {
+    dialogs.actions.push_back(test::Press(kindButton));
+    files.answers.push_back(path);
+    Button("1022")->click();
+  }
+
+  test::IsolatedRegistry registry;
+  test::TempDir dir;
+  test::ScriptedFileChooser files;
+  test::ScriptedDialogs dialogs;
+  test::RecordingMessenger messages;
+  MainDialog window{files, dialogs, messages};
+  std::string tiny;
+};
+
+}  // namespace
+
+TEST_F(MainDialogTest, StartsWithOnlyTheAlwaysAvailableCommands) {
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Quorvane"));
+  EXPECT_EQ(Field("1023"), QStringLiteral("0 Byte"));
+  EXPECT_EQ(Field("1015"), QStringLiteral("0"));
+  for (const char* id : {"1021", "1025", "1017", "1018"}) EXPECT_TRUE(Button(id)->isEnabled()) << id;
+  // Saving needs a list; the others wait for their commands.
+  for (const char* id : {"1022", "1024", "1019", "1020", "1044", "1026"}) EXPECT_FALSE(Button(id)->isEnabled()) << id;
+  EXPECT_TRUE(window.findChild<QLineEdit*>(QStringLiteral("1000"))->isReadOnly());
+  EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Label1030"))->text(), QStringLiteral("Klänge"));
+}
+
+TEST_F(MainDialogTest, LoadShowsHeaderCountsAndSizeAndRemembersTheFolder) {
+  Load(tiny);
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_EQ(Field("1000").toStdString(), tiny);
+  EXPECT_EQ(Field("1002"), QStringLiteral("Tiny"));
+  EXPECT_EQ(Field("1003"), QStringLiteral("Peter's Tiny Set"));
+  EXPECT_EQ(Field("1004"), QStringLiteral("Arcade"));
+  EXPECT_EQ(Field("1008"), QStringLiteral("1.0"));
+  EXPECT_EQ(Field("1009"), QStringLiteral("Peter"));
+  EXPECT_EQ(Field("1015"), QStringLiteral("2"));
+  EXPECT_EQ(Field("1016"), QStringLiteral("3"));
+  EXPECT_EQ(Field("1030"), QStringLiteral("2"));
+  EXPECT_EQ(Field("1023"), QStringLiteral("1,50 KB"));
+  EXPECT_TRUE(Button("1022")->isEnabled());
+  EXPECT_TRUE(window.isEnabled());
+
+  ASSERT_EQ(files.asked.size(), 1u);
+  EXPECT_EQ(files.asked[0].first, "open");
+  EXPECT_EQ(files.asked[0].second.title, QStringLiteral("Laden"));
+  EXPECT_EQ(files.asked[0].second.filter.toStdString(), LoadString(kStrLoadFilter));
+  std::string folder;
+  ASSERT_TRUE(ReadRegString(kRegPaths, "LoadPath", folder));
+  EXPECT_EQ(folder, dir.Path() + "/");
+
+  // The next load starts in that folder; a cancelled choice changes nothing.
+  Load("");
+  EXPECT_EQ(files.asked[1].second.path, dir.Path() + "/");
+  EXPECT_EQ(Field("1000").toStdString(), tiny);
+}
+
+TEST_F(MainDialogTest, RomsOfUnknownSizeShowAQuestionMark) {
+  test::WriteFile(dir.File("unknown.dat"), "game ( name g rom ( name r size 0 crc 1 ) )\n");
+  Load(dir.File("unknown.dat"));
+  EXPECT_EQ(Field("1016"), QStringLiteral("1"));
+  EXPECT_EQ(Field("1023"), QStringLiteral("?"));
+}
+
+TEST_F(MainDialogTest, LoadResultsDecideWhetherTheListIsReplaced) {
+  Load(tiny);
+  test::WriteFile(dir.File("garbage.dat"), "hello\n");
+  Load(dir.File("garbage.dat"));
+  ExpectMessages({{kStrLoadFailed, kStrCaptionError, MessageIcon::Stop}});
+  EXPECT_EQ(Field("1000").toStdString(), tiny);
+
+  // A list that folds away to nothing still replaces the current one.
+  messages.messages.clear();
+  test::WriteFile(dir.File("hollow.dat"), "game ( name g description nothing )\n");
+  Load(dir.File("hollow.dat"));
+  ExpectMessages({{kStrListEmpty, kStrCaptionInfo, MessageIcon::Information}});
+  EXPECT_EQ(Field("1000").toStdString(), dir.File("hollow.dat"));
+  EXPECT_EQ(Field("1015"), QStringLiteral("0"));
+  EXPECT_FALSE(Button("1022")->isEnabled());
+}
+
+TEST_F(MainDialogTest, CancelledLoadKeepsTheOldList) {
+  Load(tiny);
+  bool windowDisabledMeanwhile = false;
+  bool pressed = false;
+  // Runs at the load's first pump, as a person's click would.
+  QTimer::singleShot(0, [&] {
+    auto* progress = window.findChild<ProgressDialog*>();
+    if (progress == nullptr || !progress->isVisible()) return;
+    windowDisabledMeanwhile = !window.isEnabled();
+    progress->findChild<QPushButton*>(QStringLiteral("2"))->click();
+    pressed = true;
+  });
+  Load(kNeoGeoDat);
+  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(windowDisabledMeanwhile);
+  ExpectMessages({{kStrCancelled, kStrCaptionWarning, MessageIcon::Exclamation}});
+  EXPECT_EQ(Field("1000").toStdString(), tiny);
+  EXPECT_EQ(Field("1015"), QStringLiteral("2"));
+  EXPECT_TRUE(window.isEnabled());
+  EXPECT_EQ(window.List().progress, nullptr);
+}
+
+TEST_F(MainDialogTest, LoadsARealListWhileShowingProgress) {
+  Load(kNeoGeoDat);
+  EXPECT_TRUE(messages.messages.empty());
+  // 267 games and one BIOS set with 5969 ROMs of 11397529600 bytes in all.
+  EXPECT_EQ(Field("1015"), QStringLiteral("268"));
+  EXPECT_EQ(Field("1016"), QStringLiteral("5969"));
+  EXPECT_EQ(Field("1030"), QStringLiteral("0"));
+  EXPECT_EQ(Field("1023"), QStringLiteral("10,6 GB"));
+  EXPECT_EQ(window.findChild<ProgressDialog*>(), nullptr);
+}
+
+TEST_F(MainDialogTest, AuthorChangeCarriesThePossessiveAlong) {
+  Load(tiny);
+  auto* author = window.findChild<QLineEdit*>(QStringLiteral("1009"));
+  author->selectAll();
+  QTest::keyClicks(author, QStringLiteral("Klaus"));
+  EXPECT_EQ(Field("1003"), QStringLiteral("Klaus' Tiny Set"));
+  EXPECT_EQ(Field("1002"), QStringLiteral("Tiny"));
+
+  // The edits reach the list when it is saved.
+  Save("1026", dir.File("klaus.dat"));
+  EXPECT_EQ(window.List().header.author, "Klaus");
+  EXPECT_EQ(window.List().header.description, "Klaus' Tiny Set");
+  EXPECT_NE(test::ReadFile(dir.File("klaus.dat")).find("Klaus' Tiny Set"), std::string::npos);
+}
+
+TEST_F(MainDialogTest, SaveWritesTheChosenKindAndRemembersTheFolder) {
+  Load(tiny);
+  mkdir(dir.File("out").c_str(), 0700);
+  Save("1026", dir.File("out/saved.dat"));
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_EQ(test::ReadFile(dir.File("out/saved.dat")).rfind("clrmamepro (", 0), 0u);
+  EXPECT_EQ(Field("1000").toStdString(), dir.File("out/saved.dat"));
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{"FileTypeDialog"});
+
+  const FileRequest& request = files.asked.back().second;
+  EXPECT_EQ(request.title, QStringLiteral("Speichern"));
+  EXPECT_EQ(request.filter.toStdString(), LoadString(kStrSaveFilter));
+  EXPECT_EQ(request.filterIndex, 2);
+  EXPECT_EQ(request.defaultSuffix, QStringLiteral("dat"));
+  EXPECT_EQ(request.path, dir.Path() + "/Peter's Tiny Set.dat");
+  std::string folder;
+  ASSERT_TRUE(ReadRegString(kRegPaths, "SavePath", folder));
+  EXPECT_EQ(folder, dir.File("out/"));
+
+  // The next proposal is in the save folder, named safely after the
+  // description; a name typed without extension gets the kind's.
+  auto* description = window.findChild<QLineEdit*>(QStringLiteral("1003"));
+  description->setText(QStringLiteral("A/B: \"C\"?"));
+  Save("1026", dir.File("out/plain"));
+  EXPECT_EQ(files.asked.back().second.path, dir.File("out/A-B: 'C'_.dat"));
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_EQ(Field("1000").toStdString(), dir.File("out/plain.dat"));
+  EXPECT_EQ(test::ReadFile(dir.File("out/plain.dat")).rfind("clrmamepro (", 0), 0u);
+}
+
+TEST_F(MainDialogTest, SaveEndsQuietlyWhenAChoiceIsCancelled) {
+  Load(tiny);
+  dialogs.actions.push_back(test::Press("1029"));  // "Abbrechen" in the kind choice
+  dialogs.actions.push_back([](QDialog& dialog) {  // Esc
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    return dialog.result();
+  });
+  Button("1022")->click();
+  Button("1022")->click();
+  files.answers.push_back("");  // cancel in the file dialog
+  dialogs.actions.push_back(test::Press("1026"));
+  Button("1022")->click();
+  EXPECT_EQ(files.asked.size(), 2u);  // the load and the last save
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_EQ(Field("1000").toStdString(), tiny);
+}
+
+TEST_F(MainDialogTest, FailedSaveIsReported) {
+  Load(tiny);
+  Save("1026", dir.File("missing/folder/out.dat"));
+  ExpectMessages({{kStrSaveFailed, kStrCaptionError, MessageIcon::Stop}});
+  EXPECT_EQ(Field("1000").toStdString(), tiny);
+}
+
+TEST_F(MainDialogTest, LinkListAsksForTheServerBeforeTheFile) {
+  Load(tiny);
+  dialogs.actions.push_back(test::Press("1031"));
+  dialogs.actions.push_back([](QDialog& dialog) {
+    dialog.show();
+    dialog.findChild<QComboBox*>(QStringLiteral("1029"))->setEditText(QStringLiteral("ftp://host.example/pub"));
+    return test::Click(dialog, "1032");
+  });
+  files.answers.push_back("");
+  Button("1022")->click();
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"FileTypeDialog", "ServerAddressDialog"}));
+  EXPECT_EQ(window.List().linkBase, "ftp://anonymous:guest@example.com@host.example:21/pub/");
+  EXPECT_EQ(files.asked.back().second.filterIndex, 5);
+  EXPECT_EQ(files.asked.back().second.path, dir.Path() + "/Peter's Tiny Set.htm");
+
+  // Cancel in the server dialog ends the command before the file dialog.
+  dialogs.actions.push_back(test::Press("1031"));
+  dialogs.actions.push_back(test::Press("1034"));
+  Button("1022")->click();
+  EXPECT_EQ(files.asked.size(), 2u);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(MainDialogTest, ADroppedFileIsLoaded) {
+  const auto mime = [](const std::vector<std::string>& paths) {
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const std::string& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
+    data->setUrls(urls);
+    return data;
+  };
+  std::unique_ptr<QMimeData> two(mime({tiny, kNeoGeoDat}));
+  QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, two.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &refused);
+  EXPECT_FALSE(refused.isAccepted());
+
+  std::unique_ptr<QMimeData> one(mime({tiny}));
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, one.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, one.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &drop);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Field("1000").toStdString(), tiny);
+  EXPECT_TRUE(files.asked.empty());
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(MainDialogTest, ADroppedRenameLogAsksWhichNamesFirst) {
+  Load(tiny);
+  test::WriteFile(dir.File("rename.log"), "N: \"new name\"  O: \"old name\"\n");
+  dialogs.actions.push_back(test::Press("2"));
+  window.DropFile(dir.File("rename.log"));
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{"GoodLogDialog"});
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_EQ(Field("1000").toStdString(), tiny);
+}
+
+TEST_F(MainDialogTest, RemovingAllSettingsEndsTheProgram) {
+  Load(tiny);
+  dialogs.actions.push_back(test::Press("1050"));
+  Button("1025")->click();
+  EXPECT_EQ(MessageIds(), std::vector<int>{kStrRegistryCleared});
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.result(), QDialog::Accepted);
+  EXPECT_FALSE(RegKeyExists("SOFTWARE\\Quorvane"));
+}
+
+TEST_F(MainDialogTest, InfoAndExit) {
+  QString versionLine;
+  dialogs.actions.push_back([&versionLine](QDialog& dialog) {
+    versionLine = dialog.findChild<QLabel*>(QStringLiteral("1053"))->text();
+    return test::Click(dialog, "1");
+  });
+  Button("1017")->click();
+  EXPECT_TRUE(versionLine.startsWith(QStringLiteral("Quorvane v") + QString::fromLatin1(kProductVersion)));
+  EXPECT_TRUE(window.isVisible());
+
+  Button("1018")->click();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+}  // namespace quorvane

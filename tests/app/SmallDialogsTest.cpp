@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "GuiTestSupport.h"
+#include "app/FileTypeDialog.h"
+#include "app/GoodLogDialog.h"
+#include "app/ServerAddressDialog.h"
+#include "app/SettingsDialog.h"
+#include "platform/Registry.h"
+#include "platform/StringTable.h"
+
+namespace quorvane {
+
+namespace {
+
+template <typename T>
+T* Child(QWidget& parent, const char* name) {
+  T* child = parent.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(child, nullptr) << name;
+  return child;
+}
+
+uint32_t Dword(const char* key, const char* value) {
+  uint32_t number = 0xdeadbeef;
+  ReadRegDword(key, value, number);
+  return number;
+}
+
+}  // namespace
+
+TEST(FileTypeDialog, EachButtonAnswersWithItsKind) {
+  struct Case {
+    const char* button;
+    int kind;
+  };
+  const Case cases[] = {{"1026", 1}, {"1027", 2}, {"1028", 5}, {"1032", 6}, {"1030", 7}, {"1031", 8}, {"1029", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    FileTypeDialog dialog;
+    EXPECT_EQ(test::Click(dialog, c.button), QDialog::Accepted);
+    EXPECT_EQ(dialog.ChosenKind(), c.kind);
+  }
+  FileTypeDialog escaped;
+  escaped.show();
+  QTest::keyClick(&escaped, Qt::Key_Escape);
+  EXPECT_EQ(escaped.result(), QDialog::Rejected);
+  EXPECT_EQ(escaped.ChosenKind(), 0);
+}
+
+TEST(GoodLogDialog, AsksForOldOrNewNames) {
+  GoodLogDialog oldNames;
+  EXPECT_EQ(test::Click(oldNames, "1069"), QDialog::Accepted);
+  EXPECT_TRUE(oldNames.UseOldNames());
+  GoodLogDialog newNames;
+  EXPECT_EQ(test::Click(newNames, "1070"), QDialog::Accepted);
+  EXPECT_FALSE(newNames.UseOldNames());
+  GoodLogDialog cancelled;
+  EXPECT_EQ(test::Click(cancelled, "2"), QDialog::Rejected);
+}
+
+class SettingsDialogTest : public ::testing::Test {
+ protected:
+  test::IsolatedRegistry registry;
+  test::RecordingMessenger messages;
+};
+
+TEST_F(SettingsDialogTest, DefaultsAndTheFloodOptionEnablingItsEdits) {
+  SettingsDialog dialog(messages);
+  dialog.show();
+  EXPECT_EQ(Child<QLineEdit>(dialog, "1051")->text(), QString());
+  EXPECT_FALSE(Child<QCheckBox>(dialog, "1064")->isChecked());
+  EXPECT_EQ(Child<QLineEdit>(dialog, "1053")->text(), QStringLiteral("10000"));
+  EXPECT_EQ(Child<QLineEdit>(dialog, "1052")->text(), QStringLiteral("10"));
+  EXPECT_FALSE(Child<QLineEdit>(dialog, "1053")->isEnabled());
+  EXPECT_FALSE(Child<QLineEdit>(dialog, "1052")->isEnabled());
+  EXPECT_TRUE(Child<QCheckBox>(dialog, "1065")->isChecked());
+
+  Child<QCheckBox>(dialog, "1064")->click();
+  EXPECT_TRUE(Child<QLineEdit>(dialog, "1053")->isEnabled());
+  EXPECT_TRUE(Child<QLineEdit>(dialog, "1052")->isEnabled());
+  Child<QCheckBox>(dialog, "1064")->click();
+  EXPECT_FALSE(Child<QLineEdit>(dialog, "1052")->isEnabled());
+}
+
+TEST_F(SettingsDialogTest, OkStoresTheValuesThatTheNextDialogShows) {
+  {
+    SettingsDialog dialog(messages);
+    Child<QLineEdit>(dialog, "1051")->setText(QStringLiteral("Jürgen"));
+    Child<QCheckBox>(dialog, "1064")->click();
+    Child<QLineEdit>(dialog, "1053")->setText(QStringLiteral("60000"));
+    Child<QLineEdit>(dialog, "1052")->setText(QStringLiteral("1"));
+    Child<QCheckBox>(dialog, "1065")->click();
+    EXPECT_EQ(test::Click(dialog, "1032"), QDialog::Accepted);
+  }
+  EXPECT_EQ(GetUserPrefix(), "J\xC3\xBCrgen");
+  EXPECT_EQ(Dword(kRegOptions, "FloodProtection"), 1u);
+  EXPECT_EQ(Dword(kRegOptions, "Delay"), 60000u);
+  EXPECT_EQ(Dword(kRegOptions, "Lines"), 1u);
+  EXPECT_EQ(Dword(kRegOptions, "ExtraBar"), 0u);
+  EXPECT_TRUE(messages.messages.empty());
+
+  SettingsDialog again(messages);
+  EXPECT_EQ(Child<QLineEdit>(again, "1051")->text(), QStringLiteral("Jürgen"));
+  EXPECT_TRUE(Child<QCheckBox>(again, "1064")->isChecked());
+  EXPECT_TRUE(Child<QLineEdit>(again, "1053")->isEnabled());
+  EXPECT_EQ(Child<QLineEdit>(again, "1053")->text(), QStringLiteral("60000"));
+  EXPECT_FALSE(Child<QCheckBox>(again, "1065")->isChecked());
+  EXPECT_EQ(test::Click(again, "2"), QDialog::Rejected);
+}
+
+TEST_F(SettingsDialogTest, NumbersOutOfRangeKeepTheDialogOpen) {
+  struct Case {
+    const char* edit;
+    const char* text;
+    const char* min;
+    const char* max;
+  };
+  const Case cases[] = {{"1053", "0", "1", "60000"},       {"1053", "70000", "1", "60000"},
+                        {"1053", "", "1", "60000"},        {"1052", "0", "1", "100000"},
+                        {"1052", "100001", "1", "100000"}, {"1052", "99999999999999999999", "1", "100000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + " = " + c.text);
+    messages.messages.clear();
+    SettingsDialog dialog(messages);
+    dialog.show();
+    Child<QCheckBox>(dialog, "1064")->click();
+    auto* edit = Child<QLineEdit>(dialog, c.edit);
+    edit->setText(QString::fromLatin1(c.text));
+    Child<QPushButton>(dialog, "1032")->click();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].textId, kStrIntegerRange);
+    EXPECT_EQ(messages.messages[0].args, (std::vector<std::string>{c.min, c.max}));
+    EXPECT_EQ(dialog.focusWidget(), edit);
+    EXPECT_FALSE(RegKeyExists(kRegOptions));
+  }
+
+  // Without flood protection the numbers are not used; a bad stored value
+  // in a disabled edit cannot block OK.
+  WriteRegDword(kRegOptions, "Delay", 0);
+  messages.messages.clear();
+  SettingsDialog dialog(messages);
+  EXPECT_EQ(test::Click(dialog, "1032"), QDialog::Accepted);
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_EQ(Dword(kRegOptions, "Delay"), 0u);
+}
+
+TEST_F(SettingsDialogTest, RemovingAllEntriesLeavesNoProgramKey) {
+  WriteRegString(kRegOptions, "Prefix", "Chris");
+  WriteRegString(kRegPaths, "LoadPath", "/tmp/");
+  WriteRegString(std::string(kRegUrls) + "\\URL00", "URL", "http://host.example/");
+  WriteRegString("SOFTWARE\\Other", "Kept", "yes");
+
+  SettingsDialog dialog(messages);
+  Child<QLineEdit>(dialog, "1051")->setText(QStringLiteral("Changed"));
+  EXPECT_EQ(test::Click(dialog, "1050"), QDialog::Accepted);
+  EXPECT_TRUE(dialog.RegistryRemoved());
+  EXPECT_FALSE(RegKeyExists("SOFTWARE\\Quorvane"));
+  EXPECT_TRUE(RegKeyExists("SOFTWARE\\Other"));
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].textId, kStrRegistryCleared);
+  EXPECT_EQ(messages.messages[0].captionId, kStrCaptionInfo);
+  EXPECT_EQ(messages.messages[0].icon, MessageIcon::None);
+}
+
+class ServerAddressDialogTest : public ::testing::Test {
+ protected:
+  // Shows the dialog as the Save command does, fills in an address and
+  // presses OK.
+  int Enter(const char* url, bool http, const char* port = "21") {
+    dialog.show();
+    Child<QComboBox>(dialog, "1029")->setEditText(QString::fromLatin1(url));
+    Child<QRadioButton>(dialog, http ? "1036" : "1035")->click();
+    Child<QLineEdit>(dialog, "1030")->setText(QString::fromLatin1(port));
+    const int result = test::Click(dialog, "1032");
+    dialog.hide();
+    return result;
+  }
+
+  test::IsolatedRegistry registry;
+  test::RecordingMessenger messages;
+  ServerAddressDialog dialog{messages};
+};
+
+TEST_F(ServerAddressDialogTest, StartsAnonymousAndEnablesByServerType) {
+  dialog.show();
+  EXPECT_EQ(Child<QComboBox>(dialog, "1029")->currentText(), QString());
+  EXPECT_EQ(Child<QLineEdit>(dialog, "1030")->text(), QStringLiteral("21"));
+  EXPECT_TRUE(Child<QRadioButton>(dialog, "1035")->isChecked());
+  EXPECT_TRUE(Child<QCheckBox>(dialog, "1033")->isChecked());
+  EXPECT_EQ(Child<QLineEdit>(dialog, "1002")->text(), QStringLiteral("anonymous"));
+  EXPECT_EQ(Child<QLineEdit>(dialog, "1028")->text(), QString::fromLatin1(kDefaultFtpPassword));
+  EXPECT_FALSE(Child<QLineEdit>(dialog, "1002")->isEnabled());
+
+  Child<QRadioButton>(dialog, "1036")->click();
+  for (const char* name : {"1030", "1033", "1002", "1028"}) {
+    EXPECT_FALSE(Child<QWidget>(dialog, name)->isEnabled()) << name;
+  }
+  Child<QRadioButton>(dialog, "1035")->click();
+  EXPECT_TRUE(Child<QWidget>(dialog, "1030")->isEnabled());
+  EXPECT_TRUE(Child<QWidget>(dialog, "1033")->isEnabled());
+  EXPECT_FALSE(Child<QWidget>(dialog, "1002")->isEnabled());
+
+  // Clearing "Anonym" brings back what was typed before it was ticked.
+  Child<QCheckBox>(dialog, "1033")->click();
+  EXPECT_TRUE(Child<QWidget>(dialog, "1002")->isEnabled());
+  Child<QLineEdit>(dialog, "1002")->setText(QStringLiteral("me"));
+  Child<QLineEdit>(dialog, "1028")->setText(QStringLiteral("secret"));
+  Child<QCheckBox>(dialog, "1033")->click();
+  EXPECT_EQ(Child<QLineEdit>(dialog, "1002")->text(), QStringLiteral("anonymous"));
+  EXPECT_FALSE(Child<QWidget>(dialog, "1028")->isEnabled());
+  Child<QCheckBox>(dialog, "1033")->click();
+  EXPECT_EQ(Child<QLineEdit>(dialog, "1002")->text(), QStringLiteral("me"));
+  EXPECT_EQ(Child<QLineEdit>(dialog, "1028")->text(), QStringLiteral("secret"));
+}
+
+TEST_F(ServerAddressDialogTest, OkComposesAndRemembersMostRecentFirst) {
+  ASSERT_EQ(Enter("ftp://host.example/pub/roms", false), QDialog::Accepted);
+  EXPECT_EQ(dialog.ComposedUrl(), "ftp://anonymous:guest@example.com@host.example:21/pub/roms/");
+  ASSERT_EQ(Enter("HTTP://web.example/roms\\", true), QDialog::Accepted);
+  EXPECT_EQ(dialog.ComposedUrl(), "http://web.example/roms/");
+
+  dialog.show();
+  auto* combo = Child<QComboBox>(dialog, "1029");
+  ASSERT_EQ(combo->count(), 2);
+  EXPECT_EQ(combo->itemText(0), QStringLiteral("http://web.example/roms/"));
+  EXPECT_EQ(combo->currentText(), QStringLiteral("http://web.example/roms/"));
+  EXPECT_TRUE(Child<QRadioButton>(dialog, "1036")->isChecked());
+  emit combo->activated(1);
+  EXPECT_EQ(combo->currentText(), QStringLiteral("ftp://host.example/pub/roms/"));
+  EXPECT_TRUE(Child<QRadioButton>(dialog, "1035")->isChecked());
+  dialog.hide();
+
+  // Saving a known address again moves it up without a copy.
+  ASSERT_EQ(Enter("ftp://host.example/pub/roms/", false), QDialog::Accepted);
+  const ServerEntries entries = LoadServerEntries();
+  EXPECT_EQ(entries[0].url, "ftp://host.example/pub/roms/");
+  EXPECT_EQ(entries[1].url, "http://web.example/roms/");
+  EXPECT_EQ(entries[2].url, "");
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(ServerAddressDialogTest, BadAddressesKeepTheDialogOpen) {
+  struct Case {
+    const char* url;
+    const char* port;
+    int textId;
+  };
+  const Case cases[] = {
+      {"///", "21", kStrUrlInvalid}, {"ftp:", "21", kStrUrlInvalid}, {"host", "70000", kStrIntegerRange}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    messages.messages.clear();
+    EXPECT_EQ(Enter(c.url, false, c.port), QDialog::Rejected);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].textId, c.textId);
+    EXPECT_EQ(dialog.ComposedUrl(), "");
+  }
+  EXPECT_EQ(messages.messages[0].args, (std::vector<std::string>{"0", "65535"}));
+  EXPECT_FALSE(RegKeyExists(kRegUrls));
+}
+
+}  // namespace quorvane

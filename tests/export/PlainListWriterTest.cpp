@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "export/SaveList.h"
+#include "model/ModelBuilders.h"
+#include "model/SetList.h"
+
+namespace quorvane {
+
+using test::Rom;
+using test::Set;
+
+namespace {
+
+std::string Written(const SetList& list, int kind) {
+  test::TempDir dir;
+  EXPECT_EQ(SaveList(list, dir.File("out.x"), kind), kResultDone);
+  return test::ReadFile(dir.File("out.x"));
+}
+
+// Two games (one without name) and a resource.
+SetList SmallList() {
+  SetList list;
+  list.header.name = "Name";
+  list.header.description = "My List";
+  list.extraInfo = "Max 3 - Have 1 - Miss 2";
+  SetRecord pac = Set("pac%man");
+  pac.description = "Pac-Man";
+  list.games = {Set(""), Set("galaxian"), pac};
+  list.resources = {Set("neogeo")};
+  return list;
+}
+
+}  // namespace
+
+TEST(PlainListWriters, WriteTheExactLayouts) {
+  const SetList list = SmallList();
+  EXPECT_EQ(Written(list, kOutBatchFile),
+            "@echo off\r\necho My List\r\necho Copying files...\r\nmd _temp\r\n\r\n"
+            "echo ---[ GAMES ]---\r\n\r\n"
+            "copy \"galaxian.*\" _temp\r\ncopy \"pac?man.*\" _temp\r\n\r\n"
+            "echo ---[ RESOURCES ]---\r\n\r\n"
+            "copy \"neogeo.*\" _temp\r\n"
+            "\r\nrename _temp \"_My List\"\r\n\r\necho Finished.\r\n");
+  EXPECT_EQ(Written(list, kOutGetList),
+            "My List\r\n\r\n---[ GAMES ]---\r\n\r\nget galaxian.zip\r\nget pac%man.zip\r\n\r\n"
+            "---[ RESOURCES ]---\r\n\r\nget neogeo.zip\r\n");
+  EXPECT_EQ(Written(list, kOutSimpleList),
+            "My List\r\nMax 3 - Have 1 - Miss 2\r\n\r\ngalaxian\r\npac%man\r\nneogeo\r\n");
+  EXPECT_EQ(Written(list, kOutLinkList),
+            "<head>\r\n  <title>My List</title>\r\n</head>\r\n\r\n<body>\r\n  <h2>My List</h2>\r\n\r\n"
+            "  <h3>---[ GAMES ]---</h3>\r\n\r\n"
+            "  <a href=\"galaxian.zip\">galaxian</a><br>\r\n"
+            "  <a href=\"pac%25man.zip\">Pac-Man</a><br>\r\n\r\n"
+            "  <h3>---[ RESOURCES ]---</h3>\r\n\r\n"
+            "  <a href=\"neogeo.zip\">neogeo</a><br>\r\n"
+            "</body>\r\n");
+}
+
+TEST(PlainListWriters, EmptyListsAndSingleSections) {
+  SetList empty;
+  EXPECT_EQ(Written(empty, kOutBatchFile),
+            "@echo off\r\necho Copying files...\r\nmd _temp\r\n\r\n\r\nrename _temp \"_\"\r\n\r\necho Finished.\r\n");
+  EXPECT_EQ(Written(empty, kOutGetList), "");
+  EXPECT_EQ(Written(empty, kOutSimpleList), "\r\n");
+  EXPECT_EQ(Written(empty, kOutLinkList), "<head>\r\n</head>\r\n\r\n<body>\r\n</body>\r\n");
+
+  SetList resourcesOnly;
+  resourcesOnly.resources = {Set("bios")};
+  EXPECT_EQ(Written(resourcesOnly, kOutGetList), "---[ RESOURCES ]---\r\n\r\nget bios.zip\r\n");
+  SetList gamesOnly;
+  gamesOnly.games = {Set("g")};
+  EXPECT_EQ(Written(gamesOnly, kOutGetList), "---[ GAMES ]---\r\n\r\nget g.zip\r\n");
+}
+
+TEST(PlainListWriters, TitleIsDescriptionElseNameElsePath) {
+  struct Case {
+    const char* description;
+    const char* name;
+    const char* path;
+    const char* firstLine;
+  };
+  const Case cases[] = {
+      {"D", "N", "/p/l.dat", "D\r\n"},
+      {"", "N", "/p/l.dat", "N\r\n"},
+      {"", "", "/p/l.dat", "/p/l.dat\r\n"},
+      {"", "", "", "\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstLine);
+    SetList list;
+    list.header.description = c.description;
+    list.header.name = c.name;
+    list.filePath = c.path;
+    EXPECT_EQ(Written(list, kOutSimpleList).substr(0, std::string(c.firstLine).size()), c.firstLine);
+  }
+}
+
+TEST(BatchFileWriter, LongNamesAreCutAroundAStar) {
+  struct Case {
+    size_t length;
+    size_t lineLength;
+    bool cut;
+  };
+  const Case cases[] = {{112, 127, false}, {113, 127, true}, {300, 127, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    std::string name;
+    for (size_t i = 0; i < c.length; ++i) name += static_cast<char>('a' + i % 26);
+    SetList list;
+    list.games = {Set(name)};
+    const std::string written = Written(list, kOutBatchFile);
+    const size_t begin = written.find("copy ");
+    const std::string line = written.substr(begin, written.find("\r\n", begin) - begin);
+    EXPECT_EQ(line.size(), c.lineLength);
+    const std::string expected = c.cut ? name.substr(0, 56) + "*" + name.substr(name.size() - 55) : name;
+    EXPECT_EQ(line, "copy \"" + expected + ".*\" _temp");
+  }
+}
+
+TEST(BatchFileWriter, EscapesWhatTheCommandInterpreterWouldRun) {
+  struct Case {
+    const char* text;
+    const char* echoLine;
+    const char* copyLine;
+    const char* renameLine;
+  };
+  const Case cases[] = {
+      {"Foo & del *.*", "echo Foo ^& del *.*", "copy \"Foo & del *.*.*\" _temp", "rename _temp \"_Foo & del _._\""},
+      {"a|b<c>d^e", "echo a^|b^<c^>d^^e", "copy \"a|b<c>d^e.*\" _temp", "rename _temp \"_a-b_c_d^e\""},
+      {"100% %PATH%", "echo 100%% %%PATH%%", "copy \"100? ?PATH?.*\" _temp", "rename _temp \"_100%% %%PATH%%\""},
+      {"say \"hi\"", "echo say \"hi\"", "copy \"say ?hi?.*\" _temp", "rename _temp \"_say 'hi'\""},
+      {"one\r\ntwo", "echo one  two", "copy \"one??two.*\" _temp", "rename _temp \"_one  two\""},
+      {"Pokémon €", "echo Pokémon €", "copy \"Pok\x82mon ?.*\" _temp", "rename _temp \"_Pokémon €\""},
+      {"Pok\xE9mon", "echo Pok\xE9mon", "copy \"Pok\x82mon.*\" _temp", "rename _temp \"_Pok\xE9mon\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    SetList list;
+    list.header.description = c.text;
+    list.games = {Set(c.text)};
+    const std::string written = Written(list, kOutBatchFile);
+    EXPECT_NE(written.find(std::string("\r\n") + c.echoLine + "\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find(std::string("\r\n") + c.copyLine + "\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find(std::string("\r\n") + c.renameLine + "\r\n"), std::string::npos) << written;
+  }
+}
+
+TEST(LinkListWriter, EscapesMarkupAndEncodesAddresses) {
+  SetList list;
+  list.header.description = "<Tom & \"Jerry\">";
+  list.linkBase = "http://host/get?a=1&b=\"2\"/";
+  SetRecord set = Set("a b#1?%/&é~!$'()*+,;=:@");
+  set.description = "<script>alert(\"x\")</script>";
+  list.games = {set, Set("x<y")};
+  const std::string written = Written(list, kOutLinkList);
+  EXPECT_NE(written.find("  <title>&lt;Tom &amp; &quot;Jerry&quot;&gt;</title>\r\n"), std::string::npos);
+  EXPECT_NE(written.find("  <h2>&lt;Tom &amp; &quot;Jerry&quot;&gt;</h2>\r\n"), std::string::npos);
+  EXPECT_NE(written.find("  <a href=\"http://host/get?a=1&amp;b=&quot;2&quot;/a%20b%231%3F%25%2F%26%C3%A9~!$'()*+,;=:@"
+                         ".zip\">&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;</a><br>\r\n"),
+            std::string::npos)
+      << written;
+  EXPECT_NE(written.find("/x%3Cy.zip\">x&lt;y</a><br>\r\n"), std::string::npos);
+}
+
+TEST(PlainListWriters, PathRuleAndCancel) {
+  struct Case {
+    int kind;
+    const char* extension;
+  };
+  const Case cases[] = {
+      {kOutBatchFile, ".bat"}, {kOutSimpleList, ".txt"}, {kOutGetList, ".txt"}, {kOutLinkList, ".htm"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    test::TempDir dir;
+    SetList list;
+    list.filePath = dir.File("list.dat");
+    list.games = {Set("a"), Set("b"), Set("c")};
+    EXPECT_EQ(SaveList(list, "", c.kind), kResultDone);
+    EXPECT_TRUE(std::filesystem::exists(dir.File(std::string("list") + c.extension)));
+    EXPECT_EQ(SaveList(list, dir.File("noext"), c.kind), kResultDone);
+    EXPECT_TRUE(std::filesystem::exists(dir.File(std::string("noext") + c.extension)));
+
+    test::RecordingProgress cancelling(2);
+    list.progress = &cancelling;
+    EXPECT_EQ(SaveList(list, dir.File("cancelled.x"), c.kind), kResultCancelled);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("cancelled.x")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+  }
+}
+
+}  // namespace quorvane
