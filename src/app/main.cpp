@@ -6,7 +6,9 @@
 #include "platform/Version.h"
 
 #ifdef QUORVANE_WITH_GUI
-#include "app/Desktop.h"
+#include <dlfcn.h>
+
+#include "platform/ProgramFolder.h"
 #endif
 
 namespace {
@@ -23,6 +25,25 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 written, 2 no input option, 3 input cannot be loaded,\n"
     "5 output cannot be written, 6 output would overwrite the input.\n";
+
+#ifdef QUORVANE_WITH_GUI
+// Loads the desktop module from beside the program (build tree) or from the
+// library folder of an install, and runs the main window.
+int RunDesktopModule(int argc, char** argv) {
+  const std::string folder = quorvane::ProgramFolder();
+  std::string errors;
+  for (const std::string& path : {folder + QUORVANE_DESKTOP_MODULE,
+                                  folder + QUORVANE_INSTALLED_MODULE_DIR QUORVANE_DESKTOP_MODULE}) {
+    if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+      using Entry = int (*)(int, char**);
+      if (auto entry = reinterpret_cast<Entry>(dlsym(module, "quorvane_run_desktop"))) return entry(argc, argv);
+    }
+    errors += std::string("\n  ") + dlerror();
+  }
+  std::cerr << "quorvane: the desktop window cannot be started:" << errors << "\n";
+  return 1;
+}
+#endif
 
 }  // namespace
 
@@ -41,7 +62,7 @@ int main(int argc, char** argv) {
     }
   }
 #ifdef QUORVANE_WITH_GUI
-  return quorvane::RunDesktop(argc, argv);
+  return RunDesktopModule(argc, argv);
 #else
   std::cerr << "quorvane: this build has no desktop window (built without Qt)\n" << kUsage;
   return 1;
