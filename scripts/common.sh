@@ -4,7 +4,7 @@
 QUORVANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QUORVANE_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev zlib1g-dev libminizip-dev qt6-base-dev qt6-svg-dev
   qt6-translations-l10n
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev unzip python3 hyperfine)
 
 # Installs the packages that are missing (needs root or sudo).
 quorvane_install_packages() {

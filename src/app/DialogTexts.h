@@ -15,6 +15,7 @@ enum DialogId : int {
   kDialogProgress = 124,
   kDialogServer = 130,
   kDialogSettings = 137,
+  kDialogScanOptions = 143,
   kDialogGoodLog = 145,
 };
 

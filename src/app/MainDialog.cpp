@@ -20,10 +20,12 @@
 #include "app/DialogTexts.h"
 #include "app/FileChooser.h"
 #include "app/FileTypeDialog.h"
+#include "app/FolderPicker.h"
 #include "app/FormatSize.h"
 #include "app/GoodLogDialog.h"
 #include "app/ProgressDialog.h"
 #include "app/QtText.h"
+#include "app/ScanOptionsDialog.h"
 #include "app/ServerAddressDialog.h"
 #include "app/SettingsDialog.h"
 #include "export/OutputFile.h"
@@ -66,7 +68,7 @@ struct CommandButton {
 const CommandButton kCommandButtons[] = {
     {kButtonLoad, "Laden", 0, 0, &MainDialog::Load},
     {kButtonSave, "Speichern", 0, 1, &MainDialog::Save},
-    {kButtonScan, "Scannen", 0, 2, nullptr},
+    {kButtonScan, "Scannen", 0, 2, &MainDialog::Scan},
     {kButtonMerge, "Mischen", 1, 0, nullptr},
     {kButtonRemove, "Entfernen", 1, 1, nullptr},
     {kButtonFilter, "Filter", 1, 2, nullptr},
@@ -305,6 +307,9 @@ void MainDialog::KeepNewList(std::unique_ptr<SetList> next, int result, int fail
   if (result == kResultDone || result == kResultEmpty) {
     list_ = std::move(next);
     if (result == kResultEmpty) messenger_.ShowMessage(kStrListEmpty, kStrCaptionInfo, MessageIcon::Information);
+  } else if (next->fileError.IsSet()) {
+    const FileError& error = next->fileError;
+    messenger_.ShowMessage(error.TextId(), kStrAppTitle, MessageIcon::Stop, error.Args());
   } else if (result != kResultCancelled) {
     messenger_.ShowMessage(failedTextId, kStrCaptionError, MessageIcon::Stop);
   }
@@ -319,7 +324,25 @@ void MainDialog::LoadNewList(const std::string& path, bool useOldNames) {
   RefreshFields();
 }
 
-void MainDialog::RunScan(const std::string& folder) { LoadNewList(folder, true); }
+void MainDialog::RunScan(const std::string& folder) {
+  ScanOptionsDialog options(this);
+  if (dialogs_.Run(options) != QDialog::Accepted) return;
+  LoadNewList(folder, true);
+}
+
+void MainDialog::Scan() {
+  ScanOptionsDialog options(this);
+  if (dialogs_.Run(options) != QDialog::Accepted) return;
+  ReadRegString(kRegPaths, "ScanPath", scanFolder_);
+  FolderPicker picker;
+  picker.title = " ";
+  picker.initialFolder = scanFolder_.empty() ? FileFolder(fileName_) : scanFolder_;
+  if (!picker.Run(files_, this)) return;
+  repaint();
+  scanFolder_ = picker.selectedPath;
+  WriteRegString(kRegPaths, "ScanPath", scanFolder_);
+  LoadNewList(scanFolder_, true);
+}
 
 void MainDialog::Load() {
   ReadRegString(kRegPaths, "LoadPath", loadFolder_);

@@ -49,6 +49,8 @@ class MainDialog : public QDialog {
   // The commands.
   void Load();
   void Save();
+  // Scans a chosen folder into a new list, after the scan options.
+  void Scan();
   void Settings();
   void Info();
   void Exit();
@@ -67,12 +69,13 @@ class MainDialog : public QDialog {
   // was cancelled. Returns the operation's result.
   int RunOperation(SetList& list, const std::function<int()>& operation);
   // Makes `next` the current list when `result` is 1 or 3 (3 also tells
-  // that the list is empty); reports result 0 with `failedTextId`.
+  // that the list is empty); reports result 0 with `failedTextId`, or with
+  // the file the operation could not read when it names one.
   void KeepNewList(std::unique_ptr<SetList> next, int result, int failedTextId);
   // Loads `path` into a new list (Load and drops).
   void LoadNewList(const std::string& path, bool useOldNames);
-  // A dropped folder becomes a new list; the folder scan with its options
-  // dialog plugs in here.
+  // Scans `folder` into a new list once the scan options are confirmed
+  // (a dropped folder; Scan after its folder choice).
   void RunScan(const std::string& folder);
 
   void AuthorEdited(const QString& text);
@@ -99,10 +102,11 @@ class MainDialog : public QDialog {
   int sampleCount_ = 0;
   QString sizeText_ = QStringLiteral("0 Byte");
 
-  // The last load and save folders, for the program's lifetime and in the
-  // registry.
+  // The last load, save and scan folders, for the program's lifetime and in
+  // the registry.
   std::string loadFolder_;
   std::string saveFolder_;
+  std::string scanFolder_;
   // Kept for the program's lifetime, so the address typed last shows again.
   std::unique_ptr<ServerAddressDialog> serverDialog_;
 

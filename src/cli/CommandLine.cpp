@@ -13,6 +13,7 @@
 #include "import/ClrMameProReader.h"
 #include "import/LoadFile.h"
 #include "model/SetList.h"
+#include "platform/StringTable.h"
 #include "util/PathUtil.h"
 #include "util/TextUtil.h"
 
@@ -47,10 +48,12 @@ bool FindPathOption(const std::vector<std::string>& args, const char* lower, con
   return false;
 }
 
-std::string LoadFailureCause(const std::string& path) {
+std::string LoadFailureCause(const SetList& list, const std::string& path) {
+  // A folder scan names the file or folder it could not read.
+  if (list.fileError.IsSet()) return list.fileError.Describe();
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) return std::strerror(errno);
-  if (S_ISDIR(status.st_mode)) return "folders cannot be converted yet";
+  if (S_ISDIR(status.st_mode)) return "the folder cannot be scanned";
   if (!S_ISREG(status.st_mode)) return "not a regular file";
   if (access(path.c_str(), R_OK) != 0) return std::strerror(errno);
   return "no data or unknown format";
@@ -112,18 +115,23 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
 #else
   SetList& list = *new SetList;
 #endif
-  // Messages of the writers go to standard error; the information boxes of
-  // the maintenance stay silent, as no progress sink is attached.
+  // Messages of the writers and the folder scan go to standard error; the
+  // information boxes of the maintenance stay silent, as no progress sink
+  // is attached.
   StreamMessenger messenger(errors);
   list.messenger = &messenger;
   if (LoadFile(list, request.inputPath, true) == kResultFailed) {
-    errors << "quorvane: cannot load " << request.inputPath << ": " << LoadFailureCause(request.inputPath) << "\n";
+    errors << "quorvane: cannot load " << request.inputPath << ": " << LoadFailureCause(list, request.inputPath)
+           << "\n";
     return kExitLoadFailed;
   }
 
   const std::string extension = DefaultExtension(request.kind);
   std::string output = request.outputPath;
-  if (output.empty()) output = FileFolder(request.inputPath) + FileTitle(request.inputPath) + extension;
+  // Beside the input, named after it: the list's path is the input's, for a
+  // folder without the trailing "/" (else "roms/" would give "roms/.dat").
+  const std::string& input = list.filePath.empty() ? request.inputPath : list.filePath;
+  if (output.empty()) output = FileFolder(input) + FileTitle(input) + extension;
   output = ResolveOutputPath(output, list.filePath, extension);
   if (SameFile(output, request.inputPath)) {
     errors << "quorvane: refusing to overwrite the input file " << output << " (give another \"/s=FILE\")\n";

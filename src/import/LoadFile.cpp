@@ -13,6 +13,7 @@
 #include "import/RomCenterReader.h"
 #include "model/SetList.h"
 #include "platform/StringTable.h"
+#include "scanner/ScanFolder.h"
 #include "util/PathUtil.h"
 
 namespace quorvane {
@@ -26,6 +27,7 @@ int ReadByKind(SetList& list, const std::string& path, FileKind kind) {
     case kClrMameProLog: return ReadClrMameProLog(list, path);
     case kGoodHaveMiss: return ReadGoodHaveMiss(list, path);
     case kGoodRenameLog: return ReadGoodRenameLog(list, path, list.useOldNames);
+    case kFolder: return ScanFolder(list, path, true);
     default: return kResultFailed;  // no reader for this kind (yet)
   }
 }

@@ -45,6 +45,7 @@ void SetList::Reset(const std::string& path) {
   games.clear();
   resources.clear();
   linkBase.clear();
+  fileError.Clear();
   useOldNames = true;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/FileError.h"
 #include "model/Messenger.h"
 #include "model/ProgressSink.h"
 #include "model/Records.h"
@@ -31,6 +32,9 @@ class SetList {
   std::vector<SetRecord> games;
   std::vector<SetRecord> resources;
   std::string linkBase;
+  // Why the last load failed, when a file or folder could not be read (the
+  // folder scan); empty otherwise. Reset clears it.
+  FileError fileError;
   // Both are owned by the command that runs the operation; null on the
   // command line, where nothing reports progress and nothing is shown.
   ProgressSink* progress = nullptr;

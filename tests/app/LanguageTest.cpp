@@ -16,6 +16,7 @@
 #include "app/GoodLogDialog.h"
 #include "app/MainDialog.h"
 #include "app/ProgressDialog.h"
+#include "app/ScanOptionsDialog.h"
 #include "app/ServerAddressDialog.h"
 #include "app/SettingsDialog.h"
 #include "platform/LanguageFile.h"
@@ -85,6 +86,7 @@ TEST_F(LanguageTest, EnglishFileCoversEveryText) {
       {kDialogProgress, false, [] { return std::make_unique<ProgressDialog>(); }},
       {kDialogServer, true, [this] { return std::make_unique<ServerAddressDialog>(messages); }},
       {kDialogSettings, true, [this] { return std::make_unique<SettingsDialog>(messages); }},
+      {kDialogScanOptions, true, [] { return std::make_unique<ScanOptionsDialog>(); }},
       {kDialogGoodLog, true, [] { return std::make_unique<GoodLogDialog>(); }},
   };
   for (const DialogCase& c : cases) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDropEvent>
@@ -103,9 +105,9 @@ TEST_F(MainDialogTest, StartsWithOnlyTheAlwaysAvailableCommands) {
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Quorvane"));
   EXPECT_EQ(Field("1023"), QStringLiteral("0 Byte"));
   EXPECT_EQ(Field("1015"), QStringLiteral("0"));
-  for (const char* id : {"1021", "1025", "1017", "1018"}) EXPECT_TRUE(Button(id)->isEnabled()) << id;
+  for (const char* id : {"1021", "1024", "1025", "1017", "1018"}) EXPECT_TRUE(Button(id)->isEnabled()) << id;
   // Saving needs a list; the others wait for their commands.
-  for (const char* id : {"1022", "1024", "1019", "1020", "1044", "1026"}) EXPECT_FALSE(Button(id)->isEnabled()) << id;
+  for (const char* id : {"1022", "1019", "1020", "1044", "1026"}) EXPECT_FALSE(Button(id)->isEnabled()) << id;
   EXPECT_TRUE(window.findChild<QLineEdit*>(QStringLiteral("1000"))->isReadOnly());
   EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Label1030"))->text(), QStringLiteral("Klänge"));
 }
@@ -323,6 +325,116 @@ TEST_F(MainDialogTest, ADroppedRenameLogAsksWhichNamesFirst) {
   EXPECT_EQ(dialogs.shown, std::vector<std::string>{"GoodLogDialog"});
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_EQ(Field("1000").toStdString(), tiny);
+}
+
+// A folder of one set; the scan options are chosen in the dialog.
+class ScanCommandTest : public MainDialogTest {
+ protected:
+  ScanCommandTest() {
+    roms = dir.File("roms");
+    mkdir(roms.c_str(), 0700);
+    mkdir((roms + "/set").c_str(), 0700);
+    test::WriteFile(roms + "/set/a.bin", "abc");
+  }
+  // Confirms the scan options, with the check boxes `checks` clicked on.
+  void ConfirmOptions(std::vector<const char*> checks = {}) {
+    dialogs.actions.push_back([checks](QDialog& dialog) {
+      for (const char* id : checks) dialog.findChild<QAbstractButton*>(QString::fromLatin1(id))->click();
+      return test::Click(dialog, "1032");
+    });
+  }
+  void Scan(const std::string& folder) {
+    ConfirmOptions();
+    files.answers.push_back(folder);
+    Button("1024")->click();
+  }
+  std::string roms;
+};
+
+TEST_F(ScanCommandTest, ScansTheChosenFolderAndRemembersIt) {
+  Load(tiny);
+  ConfirmOptions({"1065"});
+  files.answers.push_back(roms);
+  Button("1024")->click();
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{"ScanOptionsDialog"});
+  EXPECT_EQ(Field("1000").toStdString(), roms);
+  EXPECT_EQ(Field("1002"), QStringLiteral("roms"));
+  EXPECT_EQ(Field("1015"), QStringLiteral("1"));
+  EXPECT_EQ(Field("1016"), QStringLiteral("1"));
+  EXPECT_EQ(window.List().games[0].roms[0].md5, "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_TRUE(Button("1022")->isEnabled());
+
+  // The first folder question starts beside the current list, the next in
+  // the folder scanned last.
+  ASSERT_EQ(files.asked.size(), 2u);
+  EXPECT_EQ(files.asked[1].first, "folder");
+  EXPECT_EQ(files.asked[1].second.title, QStringLiteral(" "));
+  EXPECT_EQ(files.asked[1].second.path, dir.Path() + "/");
+  std::string stored;
+  ASSERT_TRUE(ReadRegString(kRegPaths, "ScanPath", stored));
+  EXPECT_EQ(stored, roms);
+  Scan("");
+  EXPECT_EQ(files.asked.back().second.path, roms);
+  EXPECT_EQ(Field("1000").toStdString(), roms);
+}
+
+TEST_F(ScanCommandTest, CancelledOptionsAskForNoFolder) {
+  dialogs.actions.push_back(test::Press("2"));
+  Button("1024")->click();
+  EXPECT_TRUE(files.asked.empty());
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_EQ(Field("1000"), QString());
+}
+
+TEST_F(ScanCommandTest, ReportsDamagedArchivesAndUnreadableFiles) {
+  test::WriteFile(roms + "/bad.zip", "no archive");
+  Scan(roms);
+  ExpectMessages({{kStrZipErrors, kStrCaptionWarning, MessageIcon::Exclamation}});
+  EXPECT_EQ(Field("1015"), QStringLiteral("1"));
+
+  // With MD5s a file that cannot be read ends the scan; the list stays.
+  messages.messages.clear();
+  ASSERT_EQ(symlink("/proc/self/mem", (roms + "/set/mem.bin").c_str()), 0);
+  ConfirmOptions({"1065"});
+  files.answers.push_back(roms);
+  Button("1024")->click();
+  ExpectMessages({{kStrFileError, kStrAppTitle, MessageIcon::Stop}});
+  EXPECT_EQ(messages.messages[0].args.front(), roms + "/set/mem.bin");
+  EXPECT_EQ(Field("1016"), QStringLiteral("1"));
+  EXPECT_EQ(window.List().games[0].roms[0].md5, "00000000000000000000000000000000");
+}
+
+TEST_F(ScanCommandTest, CancelledScanKeepsTheOldList) {
+  Load(tiny);
+  for (int i = 0; i < 50; ++i) test::WriteFile(roms + "/file" + std::to_string(i) + ".bin", "x");
+  bool pressed = false;
+  QTimer::singleShot(0, [&] {
+    auto* progress = window.findChild<ProgressDialog*>();
+    if (progress == nullptr || !progress->isVisible()) return;
+    progress->findChild<QPushButton*>(QStringLiteral("2"))->click();
+    pressed = true;
+  });
+  Scan(roms);
+  EXPECT_TRUE(pressed);
+  ExpectMessages({{kStrCancelled, kStrCaptionWarning, MessageIcon::Exclamation}});
+  EXPECT_EQ(Field("1000").toStdString(), tiny);
+}
+
+TEST_F(ScanCommandTest, ADroppedFolderAsksForTheOptionsFirst) {
+  dialogs.actions.push_back(test::Press("2"));
+  window.DropFile(roms);
+  EXPECT_EQ(Field("1000"), QString());
+
+  ConfirmOptions({"1064"});
+  window.DropFile(roms + "/");
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"ScanOptionsDialog", "ScanOptionsDialog"}));
+  EXPECT_TRUE(files.asked.empty());
+  EXPECT_EQ(Field("1000").toStdString(), roms);
+  EXPECT_EQ(Field("1015"), QStringLiteral("1"));
+  // A drop leaves the folder of the "Scannen" command alone.
+  std::string stored;
+  EXPECT_FALSE(ReadRegString(kRegPaths, "ScanPath", stored));
 }
 
 TEST_F(MainDialogTest, RemovingAllSettingsEndsTheProgram) {

@@ -4,12 +4,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QButtonGroup>
 #include <QRadioButton>
 #include <QTest>
 
 #include "GuiTestSupport.h"
 #include "app/FileTypeDialog.h"
 #include "app/GoodLogDialog.h"
+#include "app/ScanOptionsDialog.h"
 #include "app/ServerAddressDialog.h"
 #include "app/SettingsDialog.h"
 #include "platform/Registry.h"
@@ -167,6 +169,53 @@ TEST_F(SettingsDialogTest, RemovingAllEntriesLeavesNoProgramKey) {
   EXPECT_EQ(messages.messages[0].textId, kStrRegistryCleared);
   EXPECT_EQ(messages.messages[0].captionId, kStrCaptionInfo);
   EXPECT_EQ(messages.messages[0].icon, MessageIcon::None);
+}
+
+class ScanOptionsDialogTest : public ::testing::Test {
+ protected:
+  test::IsolatedRegistry registry;
+};
+
+TEST_F(ScanOptionsDialogTest, ShowsTheStoredOptionsAndWritesAllFiveOnOk) {
+  {
+    // Nothing stored: everything off, names unchanged; OK stores that.
+    ScanOptionsDialog dialog;
+    for (const char* id : {"1063", "1064", "1065"}) EXPECT_FALSE(Child<QCheckBox>(dialog, id)->isChecked()) << id;
+    EXPECT_TRUE(Child<QRadioButton>(dialog, "1066")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(dialog, "1072")->isChecked());
+    EXPECT_EQ(test::Click(dialog, "1032"), QDialog::Accepted);
+  }
+  for (const char* value : {"Subfolders", "DontCutExt", "CreateMD5", "GameCase", "RomCase"}) {
+    EXPECT_EQ(Dword(kRegScan, value), 0u) << value;
+  }
+
+  WriteRegDword(kRegScan, "CreateMD5", 7);
+  WriteRegDword(kRegScan, "GameCase", 3);
+  {
+    ScanOptionsDialog dialog;
+    EXPECT_TRUE(Child<QCheckBox>(dialog, "1065")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(dialog, "1071")->isChecked());
+    Child<QCheckBox>(dialog, "1063")->click();
+    Child<QRadioButton>(dialog, "1069")->click();
+    Child<QRadioButton>(dialog, "1074")->click();
+    EXPECT_EQ(test::Click(dialog, "1032"), QDialog::Accepted);
+  }
+  EXPECT_EQ(Dword(kRegScan, "Subfolders"), 1u);
+  EXPECT_EQ(Dword(kRegScan, "DontCutExt"), 0u);
+  EXPECT_EQ(Dword(kRegScan, "CreateMD5"), 1u);
+  EXPECT_EQ(Dword(kRegScan, "GameCase"), 1u);
+  EXPECT_EQ(Dword(kRegScan, "RomCase"), 2u);
+
+  // Cancel writes nothing; a case value no button stands for is kept.
+  WriteRegDword(kRegScan, "RomCase", 9);
+  ScanOptionsDialog dialog;
+  EXPECT_EQ(Child<QRadioButton>(dialog, "1072")->group()->checkedButton(), nullptr);
+  Child<QCheckBox>(dialog, "1064")->click();
+  EXPECT_EQ(test::Click(dialog, "2"), QDialog::Rejected);
+  EXPECT_EQ(Dword(kRegScan, "DontCutExt"), 0u);
+  EXPECT_EQ(test::Click(dialog, "1032"), QDialog::Accepted);
+  EXPECT_EQ(Dword(kRegScan, "DontCutExt"), 1u);
+  EXPECT_EQ(Dword(kRegScan, "RomCase"), 9u);
 }
 
 class ServerAddressDialogTest : public ::testing::Test {

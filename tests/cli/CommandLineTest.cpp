@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "TestSupport.h"
@@ -102,6 +105,45 @@ TEST(CommandLine, ConvertsAndReportsFailures) {
   const std::string empty = test::ReadFile(dir.File("e2.dat"));  // an empty list is still written
   EXPECT_EQ(empty.substr(0, 25), "clrmamepro (\r\n\tname \"e\"\r\n");
   EXPECT_EQ(empty.find("game ("), std::string::npos);
+}
+
+TEST(CommandLine, ScansFolders) {
+  test::TempDir dir;
+  const std::string hive = dir.File("registry.reg");
+  setenv("QUORVANE_REGISTRY", hive.c_str(), 1);
+  mkdir(dir.File("roms").c_str(), 0700);
+  mkdir(dir.File("roms/set").c_str(), 0700);
+  test::WriteFile(dir.File("roms/set/a.bin"), "abc");
+  test::WriteFile(dir.File("roms/bad.zip"), "no archive");
+
+  // A damaged archive is reported on one line; the list is still written.
+  const ProgramRun scanned = RunProgram(dir.Path(), "'/l=roms/' '/s=out.dat'");
+  EXPECT_EQ(scanned.status, kExitOk);
+  EXPECT_EQ(scanned.errors,
+            "quorvane: Beim Scannen der gepackten Dateien traten Fehler auf. Eine oder mehrere ZIP-Dateien "
+            "ließen sich nicht entpacken. Diese Dateien wurden ignoriert oder es wurde keine MD5 für sie "
+            "berechnet.\n");
+  const std::string written = test::ReadFile(dir.File("out.dat"));
+  EXPECT_NE(written.find("\tname \"roms\"\r\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("game (\r\n\tname \"set\"\r\n\tdescription \"set\"\r\n"
+                         "\trom ( name \"a.bin\" size 3 crc 352441c2 )\r\n)"),
+            std::string::npos)
+      << written;
+
+  // Without "/s=" the list goes beside the folder.
+  EXPECT_EQ(RunProgram(dir.Path(), "'/l=roms/'").status, kExitOk);
+  EXPECT_EQ(test::ReadFile(dir.File("roms.dat")), written);
+
+  // With MD5s a file that cannot be read ends the scan, naming the file.
+  std::remove(dir.File("roms/bad.zip").c_str());
+  test::WriteFile(hive, "Windows Registry Editor Version 5.00\n\n[SOFTWARE\\Quorvane\\Scan]\n"
+                        "\"CreateMD5\"=dword:00000001\n");
+  ASSERT_EQ(symlink("/proc/self/mem", dir.File("roms/set/mem.bin").c_str()), 0);
+  const ProgramRun failed = RunProgram(dir.Path(), "'/l=roms' '/s=out2.dat'");
+  EXPECT_EQ(failed.status, kExitLoadFailed);
+  EXPECT_NE(failed.errors.find("/roms/set/mem.bin: "), std::string::npos) << failed.errors;
+  EXPECT_EQ(std::count(failed.errors.begin(), failed.errors.end(), '\n'), 1);
+  unsetenv("QUORVANE_REGISTRY");
 }
 
 TEST(CommandLine, WritesEveryKind) {

@@ -89,6 +89,35 @@ TEST(LoadFile, LinksOnlyWhenAskedAndReportsEmptyLists) {
   EXPECT_EQ(LoadFile(empty, path, true), kResultFailed);
 }
 
+TEST(LoadFile, ScansFoldersAndFoldsTheirSets) {
+  test::TempDir dir;
+  setenv("QUORVANE_REGISTRY", dir.File("registry.reg").c_str(), 1);
+  const std::string folder = dir.File("roms.v2");
+  mkdir(folder.c_str(), 0700);
+  mkdir((folder + "/dup").c_str(), 0700);
+  test::WriteFile(folder + "/dup/a.bin", "abc");
+  test::WriteFile(folder + "/dup.bin", "d");  // a second set named "dup"
+  test::RecordingProgress progress;
+  test::RecordingMessenger messenger;
+  SetList list;
+  list.progress = &progress;
+  list.messenger = &messenger;
+  ASSERT_EQ(LoadFile(list, folder, true), kResultDone);
+  EXPECT_EQ(list.header.name, "roms.v2");
+  EXPECT_EQ(list.filePath, folder);
+  ASSERT_EQ(list.games.size(), 1u);
+  EXPECT_EQ(list.games[0].roms.size(), 2u);
+  EXPECT_EQ(list.games[0].roms[0].crc, 0x352441C2u);
+  ASSERT_EQ(messenger.messages.size(), 1u);
+  EXPECT_EQ(messenger.messages[0].textId, kStrDuplicatesFolded);
+
+  const std::string empty = dir.File("empty");
+  mkdir(empty.c_str(), 0700);
+  SetList nothing;
+  EXPECT_EQ(LoadFile(nothing, empty, true), kResultEmpty);
+  unsetenv("QUORVANE_REGISTRY");
+}
+
 TEST(LoadFile, EveryRealDatLoads) {
   const char* files[] = {"MAME v0.124b.dat",  "HBMAME.dat",      "Neo-Geo 20080325.dat",
                          "Nokia Java Apps (20080209).dat", "Sony - PlayStation 2.dat", "test-cmp.dat",

@@ -1,0 +1,356 @@
+#include "scanner/ScanFolder.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "model/SetList.h"
+#include "platform/Registry.h"
+#include "platform/StringTable.h"
+#include "scanner/FileHash.h"
+#include "scanner/Md5Context.h"
+#include "scanner/ScanNames.h"
+#include "scanner/ZipArchive.h"
+#include "util/PathUtil.h"
+#include "util/TextUtil.h"
+
+namespace quorvane {
+
+namespace {
+
+struct FolderEntry {
+  std::string name;
+  unsigned char type;  // the directory's d_type; DT_UNKNOWN when it gives none
+};
+
+// The entries of a folder other than "." and "..", in byte order of their
+// names, so that a scan does not depend on the order the file system keeps.
+// Returns 0 or the errno value of opening the folder.
+int ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) {
+  entries.clear();
+  DIR* directory = opendir(folder.c_str());
+  if (directory == nullptr) return errno;
+  while (const dirent* entry = readdir(directory)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    entries.push_back({std::string(name), entry->d_type});
+  }
+  closedir(directory);
+  std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  return 0;
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) { return folder + "/" + name; }
+
+// A real folder, not a symbolic link to one: links are never followed into,
+// so a link to a folder above cannot make the walk endless.
+bool IsRealFolder(const std::string& path, unsigned char type) {
+  if (type != DT_UNKNOWN) return type == DT_DIR;
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+enum class EntryKind {
+  Folder,
+  Regular,
+  Special,       // FIFO, socket or device: listed, never opened
+  LinkToFolder,  // not followed: adds nothing
+  Gone,          // vanished since the folder was listed, or a dangling link
+};
+
+EntryKind Classify(const std::string& path, unsigned char type, off_t& size) {
+  size = 0;
+  struct stat status {};
+  if (type == DT_UNKNOWN) {
+    if (lstat(path.c_str(), &status) != 0) return EntryKind::Gone;
+    if (S_ISDIR(status.st_mode)) return EntryKind::Folder;
+    if (S_ISLNK(status.st_mode))
+      type = DT_LNK;
+    else if (!S_ISREG(status.st_mode))
+      return EntryKind::Special;
+    else
+      type = DT_REG;
+  }
+  switch (type) {
+    case DT_DIR: return EntryKind::Folder;
+    case DT_REG:
+    case DT_LNK:
+      // A link to a file is read as the file.
+      if (stat(path.c_str(), &status) != 0) return EntryKind::Gone;
+      if (S_ISDIR(status.st_mode)) return type == DT_LNK ? EntryKind::LinkToFolder : EntryKind::Folder;
+      if (!S_ISREG(status.st_mode)) return EntryKind::Special;
+      size = status.st_size;
+      return EntryKind::Regular;
+    default: return EntryKind::Special;
+  }
+}
+
+bool HasExtension(const std::string& name, std::string_view extension) {
+  return EqualsNoCase(FileExtension(name), extension);
+}
+
+// The MD5 that the header of a CHD disk image holds, or "" when the file has
+// none there. Only versions 1 to 3 keep the MD5 of the data at offset 44;
+// later versions hold other values at that place.
+std::string ReadChdHeaderMd5(const std::string& path) {
+  uint64_t size = 0;
+  const int fd = OpenRegularFile(path, &size);
+  if (fd < 0) return std::string();
+  unsigned char header[60];
+  const bool read = size > 60 && pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
+  close(fd);
+  if (!read || std::string_view(reinterpret_cast<const char*>(header), 8) != "MComprHD") return std::string();
+  const uint32_t version = static_cast<uint32_t>(header[12]) << 24 | static_cast<uint32_t>(header[13]) << 16 |
+                           static_cast<uint32_t>(header[14]) << 8 | header[15];
+  if (version < 1 || version > 3) return std::string();
+  return Md5Hex(header + 44);
+}
+
+std::string TodayText() {
+  const time_t now = time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+// What one scan carries through all folder levels.
+class FolderScan {
+ public:
+  FolderScan(SetList& list, const ScanOptions& options, std::string root, int total)
+      : list_(list), options_(options), root_(std::move(root)), total_(total) {}
+
+  // One folder level. Result 1 done, 2 cancelled, 0 file error (in
+  // `fileError`).
+  int ScanDirectory(const std::string& folder, int depth) {
+    try {
+      std::vector<FolderEntry> entries;
+      const int listed = ListFolder(folder, entries);
+      if (listed != 0 && !(listed == ENOENT && depth > 0)) {
+        // A folder that cannot be listed would give a list that silently
+        // lacks its files; one that vanished since it was listed is gone.
+        fileError = FileError{folder, listed};
+        return kResultFailed;
+      }
+      for (const FolderEntry& entry : entries) {
+        list_.PollCancel();
+        const int result = ScanEntry(folder, entry, depth);
+        if (result != kResultDone) return result;
+        ++done_;
+        list_.ReportProgress(done_, total_);
+      }
+    } catch (const ExCancel&) {
+      return kResultCancelled;
+    }
+    if (depth == 0 && archiveError_ && list_.messenger != nullptr) {
+      list_.messenger->ShowMessage(kStrZipErrors, kStrCaptionWarning, MessageIcon::Exclamation);
+    }
+    return kResultDone;
+  }
+
+  FileError fileError;
+
+ private:
+  int ScanEntry(const std::string& folder, const FolderEntry& entry, int depth) {
+    const std::string path = JoinPath(folder, entry.name);
+    if (depth == 0 && entry.type == DT_REG && HasExtension(entry.name, "ZIP")) {
+      ScanArchive(path, entry.name);  // the archive's own opening checks the file
+      return kResultDone;
+    }
+    off_t size = 0;
+    switch (Classify(path, entry.type, size)) {
+      case EntryKind::Folder: {
+        if (depth == 0) StartSet(entry.name);
+        const int result = ScanDirectory(path, depth + 1);
+        if (result != kResultDone) return result;
+        if (depth == 0) FinishSet();
+        return kResultDone;
+      }
+      case EntryKind::Regular:
+        if (depth == 0 && HasExtension(entry.name, "ZIP")) {
+          ScanArchive(path, entry.name);
+          return kResultDone;
+        }
+        return ScanFile(path, entry.name, depth, size, true);
+      case EntryKind::Special: return ScanFile(path, entry.name, depth, 0, false);
+      case EntryKind::LinkToFolder:
+      case EntryKind::Gone: return kResultDone;
+    }
+    return kResultDone;
+  }
+
+  void StartSet(const std::string& name) {
+    set_ = SetRecord();
+    set_.name = ConvertCase(name, options_.gameCase);
+  }
+
+  void FinishSet() {
+    set_.SortRoms();
+    set_.SortSamples();
+    list_.games.push_back(std::move(set_));
+    set_ = SetRecord();
+  }
+
+  void AddSample(const std::string& name) { set_.samples.push_back({ConvertCase(name, options_.romCase)}); }
+
+  // A loose file: its own set in the scanned folder, else a ROM or sample of
+  // the set folder it lies in. A file that is not regular is never opened.
+  int ScanFile(const std::string& path, const std::string& name, int depth, off_t size, bool regular) {
+    std::string diskMd5;
+    if (options_.createMd5 && regular && HasExtension(name, "CHD")) diskMd5 = ReadChdHeaderMd5(path);
+    if (depth == 0) StartSet(options_.dontCutExt ? name : FileTitle(name));
+    const std::string entryName = MakeEntryName(path, root_, depth, options_.stripPaths);
+    if (HasExtension(name, "WAV")) {
+      AddSample(entryName);
+    } else {
+      RomRecord rom;
+      rom.name = ConvertCase(entryName, options_.romCase);
+      if (!diskMd5.empty()) {
+        rom.md5 = diskMd5;
+      } else if (regular) {
+        rom.size = static_cast<uint32_t>(size);
+        rom.crc = FileCrc32(path);
+        if (options_.createMd5) {
+          rom.md5 = FileMd5(path, fileError, Poll());
+          if (fileError.IsSet()) return kResultFailed;
+        }
+      }
+      set_.roms.push_back(std::move(rom));
+    }
+    if (depth == 0) FinishSet();
+    return kResultDone;
+  }
+
+  // An archive in the scanned folder: one set of its members. An archive
+  // that cannot be read gives no set and is reported after the scan; one
+  // without members gives no set and no report.
+  void ScanArchive(const std::string& path, const std::string& name) {
+    ZipArchive archive;
+    if (!archive.Open(path, options_.createMd5)) {
+      archiveError_ = true;
+      return;
+    }
+    ZipStep step = archive.GoToFirstMember();
+    if (step != ZipStep::Member) {
+      archiveError_ = archiveError_ || step == ZipStep::Damaged;
+      return;
+    }
+    StartSet(FileTitle(name));
+    ZipMember member;
+    do {
+      if (!archive.ReadMember(member)) {
+        step = ZipStep::Damaged;
+        break;
+      }
+      if (member.isDirectory) continue;
+      const std::string entryName = MakeEntryName(member.name, root_, 0, options_.stripPaths);
+      if (HasExtension(member.name, "WAV")) {
+        AddSample(entryName);
+        continue;
+      }
+      RomRecord rom;
+      rom.name = ConvertCase(entryName, options_.romCase);
+      rom.crc = member.crc;
+      rom.size = static_cast<uint32_t>(member.size);
+      if (options_.createMd5 && archive.ReadMemberMd5(rom.md5, Poll()) == ZipRead::Damaged) archiveError_ = true;
+      set_.roms.push_back(std::move(rom));
+    } while ((step = archive.GoToNextMember()) == ZipStep::Member);
+    if (step == ZipStep::Damaged) archiveError_ = true;
+    FinishSet();
+  }
+
+  // Lets a cancel request end the reading of a large file.
+  PollFunction Poll() const {
+    if (list_.progress == nullptr) return {};
+    return [this] { list_.PollCancel(); };
+  }
+
+  SetList& list_;
+  const ScanOptions& options_;
+  const std::string root_;
+  const int total_;
+  int done_ = 0;
+  SetRecord set_;
+  bool archiveError_ = false;
+};
+
+// The folder as given without trailing "/" (the file system root stays "/").
+std::string TrimFolder(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+// The absolute form that entry names are cut against; a relative folder is
+// taken from the working folder.
+std::string AbsoluteFolder(const std::string& folder) {
+  if (!folder.empty() && folder.front() == '/') return folder;
+  char* cwd = getcwd(nullptr, 0);
+  if (cwd == nullptr) return folder;
+  std::string absolute = cwd;
+  free(cwd);
+  if (absolute.back() != '/') absolute += '/';
+  return absolute + folder;
+}
+
+std::string LastComponent(const std::string& folder) {
+  const size_t slash = folder.rfind('/');
+  const std::string last = slash == std::string::npos ? folder : folder.substr(slash + 1);
+  return last.empty() ? folder : last;
+}
+
+}  // namespace
+
+int CountEntries(const std::string& folder, int count) {
+  std::vector<FolderEntry> entries;
+  ListFolder(folder, entries);
+  for (const FolderEntry& entry : entries) {
+    const std::string path = JoinPath(folder, entry.name);
+    if (IsRealFolder(path, entry.type)) count = CountEntries(path, count);
+    ++count;
+  }
+  return count;
+}
+
+int ScanFolder(SetList& list, const std::string& folder, bool pathsOffByDefault) {
+  return ScanFolder(list, folder, ReadScanOptions(pathsOffByDefault));
+}
+
+int ScanFolder(SetList& list, const std::string& givenFolder, const ScanOptions& options) {
+  list.Reset(std::string());
+  list.ResetProgress(false);
+  const std::string folder = TrimFolder(givenFolder);
+  const std::string root = AbsoluteFolder(folder);
+  int result;
+  try {
+    FolderScan scan(list, options, root, CountEntries(root, 0));
+    result = scan.ScanDirectory(root, 0);
+    if (result == kResultFailed) {
+      const FileError error = scan.fileError;
+      list.Clear();
+      list.fileError = error;
+      return kResultFailed;
+    }
+    if (result == kResultDone) {
+      list.filePath = folder;
+      list.header.name = LastComponent(folder);
+      list.header.version = TodayText();
+      list.header.description = list.header.name + " (" + list.header.version + ")";
+      list.header.author = GetUserPrefix();
+      list.ResetProgress(true);
+      list.SortGames();
+    }
+  } catch (const ExCancel&) {
+    result = kResultCancelled;
+  }
+  if (result == kResultCancelled) list.Clear();
+  return result;
+}
+
+}  // namespace quorvane
