@@ -389,7 +389,11 @@ class ClrMameProReader {
           case Key::Size: if (ReadWord(value)) rom.size = ParseUnsigned(value, 10); break;
           case Key::Crc: if (ReadWord(value)) rom.crc = ParseUnsigned(value, 16); break;
           case Key::Md5:
-            if (ReadWord(value) && value.size() == 32) AssignLowerAscii(rom.md5, value);
+            if (ReadWord(value) && value.size() == 32) {
+              char lower[32];
+              for (size_t i = 0; i < 32; ++i) lower[i] = static_cast<char>(FoldAscii(static_cast<unsigned char>(value[i])));
+              rom.md5 = std::string_view(lower, 32);
+            }
             break;
           default: break;
         }

@@ -5,10 +5,9 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvane {
+#include "model/Md5Text.h"
 
-// The MD5 text of a ROM whose MD5 is not known.
-inline constexpr std::string_view kNoMd5 = "00000000000000000000000000000000";
+namespace quorvane {
 
 struct DatHeader {
   std::string name;
@@ -31,7 +30,7 @@ struct RomRecord {
   std::string mergeName;
   uint32_t size = 0;  // 0 = unknown
   uint32_t crc = 0;   // 0 = unknown
-  std::string md5 = std::string(kNoMd5);
+  Md5Text md5;
   // The name lacks the extension the real file has (the source gave none).
   bool extensionCut = false;
 

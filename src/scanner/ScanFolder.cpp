@@ -259,7 +259,11 @@ class FolderScan {
       rom.name = ConvertCase(entryName, options_.romCase);
       rom.crc = member.crc;
       rom.size = static_cast<uint32_t>(member.size);
-      if (options_.createMd5 && archive.ReadMemberMd5(rom.md5, Poll()) == ZipRead::Damaged) archiveError_ = true;
+      if (options_.createMd5) {
+        std::string md5;
+        if (archive.ReadMemberMd5(md5, Poll()) == ZipRead::Damaged) archiveError_ = true;
+        if (!md5.empty()) rom.md5 = md5;
+      }
       set_.roms.push_back(std::move(rom));
     } while ((step = archive.GoToNextMember()) == ZipStep::Member);
     if (step == ZipStep::Damaged) archiveError_ = true;

@@ -37,17 +37,12 @@ std::string ToUpperAscii(std::string_view text) {
 }
 
 std::string ToLowerAscii(std::string_view text) {
-  std::string out;
-  AssignLowerAscii(out, text);
-  return out;
-}
-
-void AssignLowerAscii(std::string& out, std::string_view text) {
-  out.assign(text);
+  std::string out(text);
   for (char& c : out) {
     const unsigned char u = static_cast<unsigned char>(c);
     c = static_cast<char>(u + ((static_cast<unsigned char>(u - 'A') < 26) << 5));
   }
+  return out;
 }
 
 std::string_view TrimLeft(std::string_view text) {

@@ -47,8 +47,6 @@ inline bool NameLess(std::string_view a, std::string_view b) {
 
 std::string ToUpperAscii(std::string_view text);
 std::string ToLowerAscii(std::string_view text);
-// `out` := `text` with A-Z folded to a-z, reusing out's storage.
-void AssignLowerAscii(std::string& out, std::string_view text);
 
 // Blank, tab, CR, LF, vertical tab and form feed.
 inline constexpr bool IsSpace(char c) {

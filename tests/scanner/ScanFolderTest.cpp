@@ -41,7 +41,7 @@ std::string Render(const SetList& list) {
     if (set.roms.empty() && set.samples.empty()) out += set.name + ": (empty)\n";
     for (const RomRecord& rom : set.roms) {
       out += set.name + ": " + rom.name + " " + std::to_string(rom.size) + " " + Hex8(rom.crc);
-      if (rom.HasMd5()) out += " " + rom.md5;
+      if (rom.HasMd5()) out += " " + rom.md5.str();
       out += "\n";
     }
     for (const SampleRecord& sample : set.samples) out += set.name + ": ~" + sample.name + "\n";
