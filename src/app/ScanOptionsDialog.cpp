@@ -1,3 +1,4 @@
+#include "app/DialogButtons.h"
 #include "app/ScanOptionsDialog.h"
 
 #include <QButtonGroup>
@@ -78,25 +79,16 @@ ScanOptionsDialog::ScanOptionsDialog(QWidget* parent) : QDialog(parent) {
   dontCutExtCheck_ = CheckBox("1064", "Dateiendungen nicht abschneiden", this);
   createMd5Check_ = CheckBox("1065", "MD5 berechnen", this);
 
-  auto* okButton = new QPushButton(QStringLiteral("OK"), this);
-  okButton->setObjectName(QStringLiteral("1032"));
-  okButton->setDefault(true);
-  auto* cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
-  cancelButton->setObjectName(QStringLiteral("2"));
-  cancelButton->setAutoDefault(false);
-  connect(okButton, &QPushButton::clicked, this, &ScanOptionsDialog::accept);
-  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  const OkCancelButtons okCancel = MakeOkCancelButtons(this, "2");
+  connect(okCancel.ok, &QPushButton::clicked, this, &ScanOptionsDialog::accept);
+  connect(okCancel.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(okButton);
-  buttons->addWidget(cancelButton);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frame);
   layout->addWidget(subfoldersCheck_);
   layout->addWidget(dontCutExtCheck_);
   layout->addWidget(createMd5Check_);
-  layout->addLayout(buttons);
+  layout->addLayout(okCancel.row);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   CheckValue(gameCaseGroup_, gameCase_);

@@ -1,3 +1,4 @@
+#include "app/DialogButtons.h"
 #include "app/ServerAddressDialog.h"
 
 #include <QCheckBox>
@@ -81,21 +82,12 @@ ServerAddressDialog::ServerAddressDialog(Messenger& messenger, QWidget* parent)
   userLayout->addWidget(NamedLabel("Label1028", QStringLiteral("Passwort"), user), 2, 0);
   userLayout->addWidget(passwordEdit_, 2, 1);
 
-  auto* okButton = new QPushButton(QStringLiteral("OK"), this);
-  okButton->setObjectName(QStringLiteral("1032"));
-  okButton->setDefault(true);
-  auto* cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
-  cancelButton->setObjectName(QStringLiteral("1034"));
-  cancelButton->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(okButton);
-  buttons->addWidget(cancelButton);
+  const OkCancelButtons okCancel = MakeOkCancelButtons(this, "1034");
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(server, 0, 0);
   layout->addWidget(user, 1, 0);
-  layout->addLayout(buttons, 2, 0);
+  layout->addLayout(okCancel.row, 2, 0);
 
   connect(urlCombo_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
     const int entry = index >= 0 ? urlCombo_->itemData(index).toInt() : 0;
@@ -105,8 +97,8 @@ ServerAddressDialog::ServerAddressDialog(Messenger& messenger, QWidget* parent)
   connect(ftpRadio_, &QRadioButton::clicked, this, &ServerAddressDialog::EnableControls);
   connect(httpRadio_, &QRadioButton::clicked, this, &ServerAddressDialog::EnableControls);
   connect(anonymousCheck_, &QCheckBox::clicked, this, &ServerAddressDialog::AnonymousClicked);
-  connect(okButton, &QPushButton::clicked, this, &ServerAddressDialog::accept);
-  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(okCancel.ok, &QPushButton::clicked, this, &ServerAddressDialog::accept);
+  connect(okCancel.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   ApplyDialogTexts(*this, kDialogServer);
 }

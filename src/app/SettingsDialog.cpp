@@ -1,3 +1,4 @@
+#include "app/DialogButtons.h"
 #include "app/SettingsDialog.h"
 
 #include <QCheckBox>
@@ -100,22 +101,12 @@ SettingsDialog::SettingsDialog(Messenger& messenger, QWidget* parent) : QDialog(
   auto* registryLayout = new QVBoxLayout(registry);
   registryLayout->addWidget(removeButton);
 
-  auto* okButton = new QPushButton(QStringLiteral("OK"), this);
-  okButton->setObjectName(QStringLiteral("1032"));
-  okButton->setDefault(true);
-  auto* cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
-  cancelButton->setObjectName(QStringLiteral("2"));
-  cancelButton->setAutoDefault(false);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(okButton);
-  buttons->addWidget(cancelButton);
+  const OkCancelButtons okCancel = MakeOkCancelButtons(this, "2");
   auto* layout = new QGridLayout(this);
   layout->addWidget(general, 0, 0);
   layout->addWidget(irc, 0, 1, 2, 1);
   layout->addWidget(registry, 1, 0);
-  layout->addLayout(buttons, 2, 0, 1, 2);
+  layout->addLayout(okCancel.row, 2, 0, 1, 2);
   layout->setColumnStretch(0, 3);
   layout->setColumnStretch(1, 2);
 
@@ -131,8 +122,8 @@ SettingsDialog::SettingsDialog(Messenger& messenger, QWidget* parent) : QDialog(
     EnableFloodEdits();
   });
   connect(extraBarCheck_, &QCheckBox::toggled, this, [this](bool checked) { extraBar_ = checked; });
-  connect(okButton, &QPushButton::clicked, this, &SettingsDialog::accept);
-  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(okCancel.ok, &QPushButton::clicked, this, &SettingsDialog::accept);
+  connect(okCancel.cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(removeButton, &QPushButton::clicked, this, &SettingsDialog::RemoveAllEntries);
 
   ApplyDialogTexts(*this, kDialogSettings);
