@@ -23,7 +23,6 @@ class TextFile {
 
   bool Open(const std::string& path);
   void Close();
-  bool IsOpen() const { return file_ != nullptr; }
 
   // The next line, valid until the next call. False only when nothing could
   // be read any more.

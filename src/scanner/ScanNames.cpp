@@ -47,34 +47,13 @@ bool IsWordCharacter(uint32_t c) {
   // clang-format on
 }
 
-// The length of the UTF-8 sequence at `i`, or 0 when it is not valid
-// (overlong forms, surrogates and values above U+10FFFF included); `c`
-// receives the code point.
-size_t DecodeUtf8(std::string_view text, size_t i, uint32_t& c) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char first = byte(i);
-  if (first < 0x80) {
-    c = first;
-    return 1;
-  }
-  size_t length;
-  uint32_t minimum;
-  if (first >= 0xC2 && first <= 0xDF) {
-    length = 2, minimum = 0x80, c = first & 0x1F;
-  } else if (first >= 0xE0 && first <= 0xEF) {
-    length = 3, minimum = 0x800, c = first & 0x0F;
-  } else if (first >= 0xF0 && first <= 0xF4) {
-    length = 4, minimum = 0x10000, c = first & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (byte(i + k) & 0x3F);
-  }
-  if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  return length;
+// The code point of the well-formed UTF-8 sequence of `length` bytes that
+// starts at `i`.
+uint32_t CodePointAt(std::string_view text, size_t i, size_t length) {
+  static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  uint32_t c = static_cast<unsigned char>(text[i]) & kLeadBits[length];
+  for (size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  return c;
 }
 
 uint32_t MapCharacter(uint32_t c, uint32_t mode, bool& atWordStart) {
@@ -95,9 +74,9 @@ std::string ConvertCase(std::string_view text, uint32_t mode) {
     // The letters that change all lie in U+00C0..U+00FE, whose UTF-8 form
     // is C3 80..C3 BE: case changes only touch the second byte, so every
     // character keeps its length.
-    uint32_t c = 0;
     for (size_t i = 0; i < out.size();) {
-      const size_t length = DecodeUtf8(out, i, c);
+      const size_t length = Utf8SequenceLength(out, i);
+      const uint32_t c = CodePointAt(out, i, length);
       const uint32_t mapped = MapCharacter(c, mode, atWordStart);
       if (mapped != c) {
         if (length == 1)

@@ -11,9 +11,6 @@ namespace quorvane {
 inline constexpr unsigned char FoldAscii(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
 }
-inline constexpr char UpperAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
-}
 
 // <0, 0, >0 like the C runtime's case-insensitive compare: A-Z fold to a-z,
 // so "_" sorts before the letters; a prefix sorts first.
