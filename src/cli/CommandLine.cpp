@@ -126,13 +126,11 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
     return kExitLoadFailed;
   }
 
-  const std::string extension = DefaultExtension(request.kind);
-  std::string output = request.outputPath;
-  // Beside the input, named after it: the list's path is the input's, for a
-  // folder without the trailing "/" (else "roms/" would give "roms/.dat").
+  // The writers' own path rule: without "/s=" beside the input, named after
+  // it. The list's path is the input's, for a folder without the trailing
+  // "/" (else "roms/" would give "roms/.dat").
   const std::string& input = list.filePath.empty() ? request.inputPath : list.filePath;
-  if (output.empty()) output = FileFolder(input) + FileTitle(input) + extension;
-  output = ResolveOutputPath(output, list.filePath, extension);
+  const std::string output = ResolveOutputPath(request.outputPath, input, DefaultExtension(request.kind));
   if (SameFile(output, request.inputPath)) {
     errors << "quorvane: refusing to overwrite the input file " << output << " (give another \"/s=FILE\")\n";
     return kExitWouldOverwriteInput;
