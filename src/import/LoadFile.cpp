@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <ctime>
 
 #include "import/ClrMameProLogReader.h"
 #include "import/ClrMameProReader.h"
@@ -14,6 +12,7 @@
 #include "model/SetList.h"
 #include "platform/StringTable.h"
 #include "scanner/ScanFolder.h"
+#include "util/DateText.h"
 #include "util/PathUtil.h"
 
 namespace quorvane {
@@ -36,12 +35,7 @@ int ReadByKind(SetList& list, const std::string& path, FileKind kind) {
 // empty when the file status cannot be read.
 std::string ModificationDate(const std::string& path) {
   struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return std::string();
-  std::tm local {};
-  if (localtime_r(&status.st_mtime, &local) == nullptr) return std::string();
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-  return text;
+  return stat(path.c_str(), &status) == 0 ? LocalDateText(status.st_mtime) : std::string();
 }
 
 // A folder is named after its last component, dots included ("roms.v2").

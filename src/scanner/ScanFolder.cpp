@@ -17,6 +17,7 @@
 #include "scanner/Md5Context.h"
 #include "scanner/ScanNames.h"
 #include "scanner/ZipArchive.h"
+#include "util/DateText.h"
 #include "util/PathUtil.h"
 #include "util/TextUtil.h"
 
@@ -110,15 +111,6 @@ std::string ReadChdHeaderMd5(const std::string& path) {
                            static_cast<uint32_t>(header[14]) << 8 | header[15];
   if (version < 1 || version > 3) return std::string();
   return Md5Hex(header + 44);
-}
-
-std::string TodayText() {
-  const time_t now = time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  strftime(text, sizeof text, "%Y-%m-%d", &local);
-  return text;
 }
 
 // What one scan carries through all folder levels.
@@ -344,7 +336,7 @@ int ScanFolder(SetList& list, const std::string& givenFolder, const ScanOptions&
     if (result == kResultDone) {
       list.filePath = folder;
       list.header.name = LastComponent(folder);
-      list.header.version = TodayText();
+      list.header.version = LocalDateText(time(nullptr));
       list.header.description = list.header.name + " (" + list.header.version + ")";
       list.header.author = GetUserPrefix();
       list.ResetProgress(true);
