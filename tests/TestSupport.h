@@ -10,9 +10,25 @@
 #include <vector>
 
 #include "model/Messenger.h"
+#include "model/OperationContext.h"
 #include "model/ProgressSink.h"
+#include "model/Result.h"
 
 namespace quorvane::test {
+
+#ifdef QUORVANE_SHARED_DATA
+// A real public list file beside the project (folder/name under the shared
+// data folder).
+inline std::string SharedFile(const std::string& relative) { return std::string(QUORVANE_SHARED_DATA) + "/" + relative; }
+
+// Tests that read the real public list files skip with a message when they
+// are absent (a clone without the shared folder beside it).
+#define QUORVANE_REQUIRE_SHARED_DATA()                                                                    \
+  do {                                                                                                    \
+    if (!std::filesystem::is_directory(QUORVANE_SHARED_DATA))                                             \
+      GTEST_SKIP() << "the real list files are not at " << QUORVANE_SHARED_DATA;                         \
+  } while (0)
+#endif
 
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TempDir {
@@ -86,4 +102,33 @@ class RecordingMessenger : public Messenger {
   std::vector<ShownMessage> messages;
 };
 
+// The context a test hands an operation: it records what the operation
+// reports and shows, as the desktop would see it (interactive unless told
+// otherwise), and cancels at the n-th poll when asked.
+class RecordingContext : public OperationContext {
+ public:
+  explicit RecordingContext(int cancelAtPoll = 0, bool interactive = true)
+      : OperationContext(&progress, &messenger, interactive), progress(cancelAtPoll) {}
+
+  RecordingProgress progress;
+  RecordingMessenger messenger;
+};
+
+// A context for work whose reports nobody reads.
+inline OperationContext& Silent() {
+  static SilentContext context;
+  return context;
+}
+
 }  // namespace quorvane::test
+
+namespace quorvane {
+
+// Results print by name in failed expectations.
+inline void PrintTo(Result result, std::ostream* out) {
+  static const char* const kNames[] = {"Failed", "Done", "Cancelled", "Empty"};
+  const int index = static_cast<int>(result);
+  *out << (index >= 0 && index < 4 ? kNames[index] : "?");
+}
+
+}  // namespace quorvane

@@ -1,21 +1,24 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
+
+#include "export/OutputFormats.h"
 
 namespace quorvane {
 
 // Asks in which format the list is to be saved: one button per output kind
 // and "Abbrechen". A button answers at once; afterwards ChosenKind() is the
-// output kind, or 0 when the user cancelled (button, Esc or close box).
+// output kind, or empty when the user cancelled (button, Esc or close box).
 class FileTypeDialog : public QDialog {
   Q_OBJECT
 
  public:
   explicit FileTypeDialog(QWidget* parent = nullptr);
-  int ChosenKind() const { return chosenKind_; }
+  std::optional<OutputKind> ChosenKind() const { return chosenKind_; }
 
  private:
-  int chosenKind_ = 0;
+  std::optional<OutputKind> chosenKind_;
 };
 
 }  // namespace quorvane

@@ -28,15 +28,16 @@
 #include "app/ScanOptionsDialog.h"
 #include "app/ServerAddressDialog.h"
 #include "app/SettingsDialog.h"
-#include "export/OutputFile.h"
-#include "export/SaveList.h"
-#include "import/FileKind.h"
-#include "import/LoadFile.h"
+#include "export/OutputFormats.h"
+#include "import/InputFormats.h"
+#include "mirc/StatisticsText.h"
 #include "model/SetList.h"
+#include "operations/LoadFile.h"
+#include "operations/OutputName.h"
+#include "operations/SaveList.h"
 #include "platform/Registry.h"
 #include "platform/StringTable.h"
 #include "util/AuthorName.h"
-#include "util/FileNameUtil.h"
 #include "util/PathUtil.h"
 
 namespace quorvane {
@@ -110,38 +111,7 @@ std::vector<std::string> DroppedPaths(const QMimeData* mime) {
   return paths;
 }
 
-// Puts the operation's progress sink and messenger on a list for as long as
-// the operation runs, and takes them off again however it ends.
-class AttachedProgress {
- public:
-  AttachedProgress(SetList& list, ProgressSink& progress, Messenger& messenger, bool& busy) : list_(list), busy_(busy) {
-    list_.progress = &progress;
-    list_.messenger = &messenger;
-    busy_ = true;
-  }
-  ~AttachedProgress() {
-    list_.progress = nullptr;
-    busy_ = false;
-  }
-  AttachedProgress(const AttachedProgress&) = delete;
-  AttachedProgress& operator=(const AttachedProgress&) = delete;
-
- private:
-  SetList& list_;
-  bool& busy_;
-};
-
 }  // namespace
-
-int SaveFilterIndex(int outputKind) {
-  switch (outputKind) {
-    case kOutBatchFile: return 3;
-    case kOutSimpleList:
-    case kOutGetList: return 4;
-    case kOutLinkList: return 5;
-    default: return 2;
-  }
-}
 
 MainDialog::MainDialog(FileChooser& files, DialogRunner& dialogs, Messenger& messenger, QWidget* parent)
     : QDialog(parent), files_(files), dialogs_(dialogs), messenger_(messenger), list_(std::make_unique<SetList>()) {
@@ -240,8 +210,9 @@ void MainDialog::RefreshFields() {
   const SetList& list = *list_;
   const bool noEntries = list.SetCount() == 0 && list.RomCount() == 0;
   const bool empty = list.filePath.empty() || noEntries;
+  const std::string extraInfo = ExtraInfoLine(list.statistics);
   for (const int id : {kButtonSave, kButtonRemove, kButtonMerge, kButtonFilter}) SetCommandEnabled(id, !empty);
-  SetCommandEnabled(kButtonIrc, !(list.filePath.empty() || (list.extraInfo.empty() && noEntries)));
+  SetCommandEnabled(kButtonIrc, !(list.filePath.empty() || (extraInfo.empty() && noEntries)));
 
   fileName_ = list.filePath;
   name_ = list.header.name;
@@ -251,7 +222,7 @@ void MainDialog::RefreshFields() {
   author_ = list.header.author;
   gameCount_ = static_cast<int>(list.SetCount());
   sampleCount_ = static_cast<int>(list.SampleCount());
-  extraInfo_ = list.extraInfo;
+  extraInfo_ = extraInfo;
   romCount_ = static_cast<int>(list.RomCount());
   const long double total = list.TotalSize();
   sizeText_ = total == 0 && romCount_ >= 1 ? QStringLiteral("?") : FormatSize(static_cast<double>(total));
@@ -290,37 +261,41 @@ void MainDialog::AuthorEdited(const QString& text) {
   author_ = newAuthor;
 }
 
-int MainDialog::RunOperation(SetList& list, const std::function<int()>& operation) {
+Result MainDialog::RunOperation(const std::function<Result(OperationContext&)>& operation) {
   ProgressDialog progress;
   progress.Create(this);
-  int result = kResultFailed;
+  Result result = Result::Failed;
+  busy_ = true;
   {
-    AttachedProgress attached(list, progress, messenger_, busy_);
-    result = operation();
+    OperationContext context(&progress, &messenger_, true);
+    result = operation(context);
   }
+  busy_ = false;
   progress.DestroyWindow();
-  if (result == kResultCancelled) messenger_.ShowMessage(kStrCancelled, kStrCaptionWarning, MessageIcon::Exclamation);
+  if (result == Result::Cancelled) messenger_.ShowMessage(kStrCancelled, kStrCaptionWarning, MessageIcon::Exclamation);
   return result;
 }
 
-void MainDialog::KeepNewList(std::unique_ptr<SetList> next, int result, int failedTextId) {
-  if (result == kResultDone || result == kResultEmpty) {
+void MainDialog::KeepNewList(std::unique_ptr<SetList> next, const ReadResult& read, int failedTextId) {
+  if (read.result == Result::Done || read.result == Result::Empty) {
     list_ = std::move(next);
-    if (result == kResultEmpty) messenger_.ShowMessage(kStrListEmpty, kStrCaptionInfo, MessageIcon::Information);
-  } else if (next->fileError.IsSet()) {
-    const FileError& error = next->fileError;
+    if (read.result == Result::Empty) messenger_.ShowMessage(kStrListEmpty, kStrCaptionInfo, MessageIcon::Information);
+  } else if (read.fileError.IsSet()) {
+    const FileError& error = read.fileError;
     messenger_.ShowMessage(error.TextId(), kStrAppTitle, MessageIcon::Stop, error.Args());
-  } else if (result != kResultCancelled) {
+  } else if (read.result != Result::Cancelled) {
     messenger_.ShowMessage(failedTextId, kStrCaptionError, MessageIcon::Stop);
   }
 }
 
 void MainDialog::LoadNewList(const std::string& path, bool useOldNames) {
   auto next = std::make_unique<SetList>();
-  next->useOldNames = useOldNames;
-  SetList& loading = *next;
-  const int result = RunOperation(loading, [&loading, &path] { return LoadFile(loading, path, true); });
-  KeepNewList(std::move(next), result, kStrLoadFailed);
+  ReadResult read;
+  RunOperation([&](OperationContext& context) {
+    read = LoadFile(*next, path, true, ReadOptionsFromSettings(useOldNames), context);
+    return read.result;
+  });
+  KeepNewList(std::move(next), read, kStrLoadFailed);
   RefreshFields();
 }
 
@@ -362,43 +337,37 @@ void MainDialog::Save() {
   ReadRegString(kRegPaths, "SavePath", saveFolder_);
   FileTypeDialog typeDialog(this);
   dialogs_.Run(typeDialog);
-  const int kind = typeDialog.ChosenKind();
-  if (kind == 0) return;
+  const std::optional<OutputKind> kind = typeDialog.ChosenKind();
+  if (!kind) return;
   StoreFields();
+  const std::string proposal = ProposeOutputPath(*list_, saveFolder_, *kind);
 
-  std::string proposal = fileName_;
-  if (!saveFolder_.empty()) proposal = saveFolder_ + FileTitle(fileName_) + "." + FileExtension(fileName_);
-  std::string title = list_->header.description;
-  MakeFileNameSafe(title);
-  const std::string extension = DefaultExtension(kind);
-  proposal = FileFolder(proposal) + title + extension;
-
-  if (kind == kOutLinkList) {
+  if (*kind == OutputKind::LinkList) {
     if (serverDialog_ == nullptr) serverDialog_ = std::make_unique<ServerAddressDialog>(messenger_, this);
     if (dialogs_.Run(*serverDialog_) != QDialog::Accepted) return;
     list_->linkBase = serverDialog_->ComposedUrl();
   }
 
+  const OutputFormat& format = *FindOutputFormat(*kind);
   FileRequest request;
   request.title = TextOf(kStrSaveTitle);
   request.filter = TextOf(kStrSaveFilter);
-  request.filterIndex = SaveFilterIndex(kind);
+  request.filterIndex = format.saveFilterIndex;
   request.path = proposal;
-  request.defaultSuffix = QString::fromStdString(extension.substr(1));
+  request.defaultSuffix = QString::fromUtf8(format.extension + 1);
   const std::string chosen = files_.SaveFile(this, request);
   if (chosen.empty()) return;
   saveFolder_ = FileFolder(chosen);
   WriteRegString(kRegPaths, "SavePath", saveFolder_);
   repaint();
 
-  // The writer adds the extension to a name typed without one; the list
-  // remembers the file that was really written.
-  const std::string path = ResolveOutputPath(chosen, list_->filePath, extension);
-  SetList& list = *list_;
-  const int result = RunOperation(list, [&list, &path, kind] { return SaveList(list, path, kind); });
-  if (result == kResultDone) {
-    list.filePath = path;
-  } else if (result != kResultCancelled) {
+  // The list remembers the file that was really written.
+  const std::string path = CompleteOutputPath(chosen, list_->filePath, *kind);
+  const SetList& list = *list_;
+  const Result result = RunOperation([&](OperationContext& context) { return SaveList(list, path, *kind, context); });
+  if (result == Result::Done) {
+    list_->filePath = path;
+  } else if (result != Result::Cancelled) {
     messenger_.ShowMessage(kStrSaveFailed, kStrCaptionError, MessageIcon::Stop);
   }
   RefreshFields();
@@ -432,12 +401,12 @@ void MainDialog::DropFile(const std::string& path) {
   activateWindow();
   repaint();
   const FileKind kind = DetectFileKind(path);
-  if (kind == kFolder) {
+  if (kind == FileKind::Folder) {
     RunScan(path);
     return;
   }
   bool useOldNames = true;
-  if (kind == kGoodRenameLog) {
+  if (kind == FileKind::GoodRenameLog) {
     GoodLogDialog dialog(this);
     if (dialogs_.Run(dialog) != QDialog::Accepted) return;
     useOldNames = dialog.UseOldNames();

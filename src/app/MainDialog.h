@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Result.h"
+
 class QLineEdit;
 class QPushButton;
 
@@ -16,6 +18,7 @@ namespace quorvane {
 class DialogRunner;
 class FileChooser;
 class Messenger;
+class OperationContext;
 class ServerAddressDialog;
 class SetList;
 
@@ -64,14 +67,14 @@ class MainDialog : public QDialog {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  // Runs `operation` (which works on `list`) under a progress dialog over
-  // this window, which stays disabled meanwhile, and tells the user when it
-  // was cancelled. Returns the operation's result.
-  int RunOperation(SetList& list, const std::function<int()>& operation);
-  // Makes `next` the current list when `result` is 1 or 3 (3 also tells
-  // that the list is empty); reports result 0 with `failedTextId`, or with
-  // the file the operation could not read when it names one.
-  void KeepNewList(std::unique_ptr<SetList> next, int result, int failedTextId);
+  // Runs `operation` under a progress dialog over this window, which stays
+  // disabled meanwhile, with the context of an interactive caller, and tells
+  // the user when it was cancelled. Returns the operation's result.
+  Result RunOperation(const std::function<Result(OperationContext&)>& operation);
+  // Makes `next` the current list when the read is Done or Empty (Empty
+  // also tells that the list is empty); reports Failed with `failedTextId`,
+  // or with the file the operation could not read when it names one.
+  void KeepNewList(std::unique_ptr<SetList> next, const ReadResult& read, int failedTextId);
   // Loads `path` into a new list (Load and drops).
   void LoadNewList(const std::string& path, bool useOldNames);
   // Scans `folder` into a new list once the scan options are confirmed
@@ -125,8 +128,5 @@ class MainDialog : public QDialog {
   // Buttons whose command this build does not have: always disabled.
   std::vector<QPushButton*> withoutCommand_;
 };
-
-// The filter pair a save dialog starts with for an output kind.
-int SaveFilterIndex(int outputKind);
 
 }  // namespace quorvane

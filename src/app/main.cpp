@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "export/OutputFormats.h"
 #include "platform/Version.h"
 
 #ifdef QUORVANE_WITH_GUI
@@ -13,18 +14,33 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: quorvane                 opens the desktop window\n"
-    "       quorvane \"/l=INPUT\" [\"/s=OUTPUT\"] [/cmdat | /rcdat | /bat | /txt | /get]\n"
-    "Converts a list file (ClrMamePro or RomCenter DAT, ClrMamePro scan log, GoodTools have,\n"
-    "miss or rename list) into a ClrMamePro DAT (/cmdat, the default), a RomCenter DAT\n"
-    "(/rcdat), a batch file that copies the sets' archives (/bat), a simple list (/txt)\n"
-    "or a Get list (/get). A folder as INPUT is scanned (sub-folders, ZIP archives and\n"
-    "loose files become sets). Messages about the written file go to standard error.\n"
-    "Any argument containing \"/\" selects the conversion; no window is opened.\n"
-    "\n"
-    "Exit status: 0 written, 2 no input option, 3 input cannot be loaded,\n"
-    "5 output cannot be written, 6 output would overwrite the input.\n";
+// The usage text; the output kinds come from the table of formats.
+std::string Usage() {
+  std::string switches;
+  std::string kinds;
+  for (const quorvane::OutputFormat& format : quorvane::OutputFormats()) {
+    if (format.commandSwitch == nullptr) continue;
+    switches += switches.empty() ? "" : " | ";
+    switches += format.commandSwitch;
+    std::string line = "  ";
+    line += format.commandSwitch;
+    line.resize(10, ' ');
+    kinds += line + format.usage + "\n";
+  }
+  return "Usage: quorvane                 opens the desktop window\n"
+         "       quorvane \"/l=INPUT\" [\"/s=OUTPUT\"] [" +
+         switches +
+         "]\n"
+         "Converts a list file (ClrMamePro or RomCenter DAT, ClrMamePro scan log, GoodTools have,\n"
+         "miss or rename list) into the chosen kind of output:\n" +
+         kinds +
+         "A folder as INPUT is scanned (sub-folders, ZIP archives and loose files become sets).\n"
+         "Messages about the written file go to standard error.\n"
+         "Any argument containing \"/\" selects the conversion; no window is opened.\n"
+         "\n"
+         "Exit status: 0 written, 2 no input option, 3 input cannot be loaded,\n"
+         "5 output cannot be written, 6 output would overwrite the input.\n";
+}
 
 #ifdef QUORVANE_WITH_GUI
 // Loads the desktop module from beside the program (build tree) or from the
@@ -53,7 +69,7 @@ int main(int argc, char** argv) {
   if (quorvane::IsConversionMode(args)) return quorvane::RunCommandLine(args, std::cerr);
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
+      std::cout << Usage();
       return 0;
     }
     if (arg == "--version") {
@@ -64,7 +80,7 @@ int main(int argc, char** argv) {
 #ifdef QUORVANE_WITH_GUI
   return RunDesktopModule(argc, argv);
 #else
-  std::cerr << "quorvane: this build has no desktop window (built without Qt)\n" << kUsage;
+  std::cerr << "quorvane: this build has no desktop window (built without Qt)\n" << Usage();
   return 1;
 #endif
 }

@@ -8,31 +8,16 @@
 #include <memory>
 
 #include "cli/StreamMessenger.h"
-#include "export/OutputFile.h"
-#include "export/SaveList.h"
-#include "import/ClrMameProReader.h"
-#include "import/LoadFile.h"
 #include "model/SetList.h"
-#include "platform/StringTable.h"
+#include "operations/LoadFile.h"
+#include "operations/OutputName.h"
+#include "operations/SaveList.h"
 #include "util/PathUtil.h"
 #include "util/TextUtil.h"
 
 namespace quorvane {
 
 namespace {
-
-struct KindSwitch {
-  const char* text;
-  int kind;
-};
-
-// Tested in this order; the first one given decides.
-constexpr KindSwitch kKindSwitches[] = {
-    {"/cmdat", kOutClrMameProDat}, {"/CMDAT", kOutClrMameProDat}, {"/rcdat", kOutRomCenterDat},
-    {"/RCDAT", kOutRomCenterDat},  {"/bat", kOutBatchFile},       {"/BAT", kOutBatchFile},
-    {"/txt", kOutSimpleList},      {"/TXT", kOutSimpleList},      {"/get", kOutGetList},
-    {"/GET", kOutGetList},
-};
 
 // The value of the first argument that begins with `lower`, else of the
 // first that begins with `upper`, one leading and one trailing quote removed.
@@ -48,9 +33,9 @@ bool FindPathOption(const std::vector<std::string>& args, const char* lower, con
   return false;
 }
 
-std::string LoadFailureCause(const SetList& list, const std::string& path) {
+std::string LoadFailureCause(const ReadResult& read, const std::string& path) {
   // A folder scan names the file or folder it could not read.
-  if (list.fileError.IsSet()) return list.fileError.Describe();
+  if (read.fileError.IsSet()) return read.fileError.Describe();
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) return std::strerror(errno);
   if (S_ISDIR(status.st_mode)) return "the folder cannot be scanned";
@@ -86,13 +71,20 @@ bool IsConversionMode(const std::vector<std::string>& args) {
 
 ConversionRequest ParseConversionArguments(const std::vector<std::string>& args) {
   ConversionRequest request;
-  for (const KindSwitch& kindSwitch : kKindSwitches) {
-    bool given = false;
-    for (const std::string& arg : args) given = given || arg == kindSwitch.text;
-    if (given) {
-      request.kind = kindSwitch.kind;
-      break;
+  // The switches count only as whole arguments, in either case; the first
+  // kind in the table's order that is given decides.
+  bool chosen = false;
+  for (const OutputFormat& format : OutputFormats()) {
+    if (format.commandSwitch == nullptr) continue;
+    const std::string upper = ToUpperAscii(format.commandSwitch);
+    for (const std::string& arg : args) {
+      if (arg == format.commandSwitch || arg == upper) {
+        request.kind = format.kind;
+        chosen = true;
+        break;
+      }
     }
+    if (chosen) break;
   }
   request.hasInput = FindPathOption(args, "/l=", "/L=", request.inputPath);
   FindPathOption(args, "/s=", "/S=", request.outputPath);
@@ -116,12 +108,12 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
   SetList& list = *new SetList;
 #endif
   // Messages of the writers and the folder scan go to standard error; the
-  // information boxes of the maintenance stay silent, as no progress sink
-  // is attached.
+  // result counts of the maintenance are for interactive callers only.
   StreamMessenger messenger(errors);
-  list.messenger = &messenger;
-  if (LoadFile(list, request.inputPath, true) == kResultFailed) {
-    errors << "quorvane: cannot load " << request.inputPath << ": " << LoadFailureCause(list, request.inputPath)
+  CommandLineContext context(messenger);
+  const ReadResult read = LoadFile(list, request.inputPath, true, ReadOptionsFromSettings(), context);
+  if (read.result == Result::Failed) {
+    errors << "quorvane: cannot load " << request.inputPath << ": " << LoadFailureCause(read, request.inputPath)
            << "\n";
     return kExitLoadFailed;
   }
@@ -130,13 +122,13 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
   // it. The list's path is the input's, for a folder without the trailing
   // "/" (else "roms/" would give "roms/.dat").
   const std::string& input = list.filePath.empty() ? request.inputPath : list.filePath;
-  const std::string output = ResolveOutputPath(request.outputPath, input, DefaultExtension(request.kind));
+  const std::string output = CompleteOutputPath(request.outputPath, input, request.kind);
   if (SameFile(output, request.inputPath)) {
     errors << "quorvane: refusing to overwrite the input file " << output << " (give another \"/s=FILE\")\n";
     return kExitWouldOverwriteInput;
   }
 
-  if (SaveList(list, output, request.kind) != kResultDone) {
+  if (SaveList(list, output, request.kind, context) != Result::Done) {
     errors << "quorvane: cannot write " << output << ": " << WriteFailureCause(output) << "\n";
     return kExitWriteFailed;
   }

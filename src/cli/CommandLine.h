@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "export/OutputFormats.h"
+
 namespace quorvane {
 
 // Exit statuses of the conversion mode.
@@ -24,7 +26,7 @@ struct ConversionRequest {
   bool hasInput = false;
   std::string inputPath;
   std::string outputPath;
-  int kind = 1;
+  OutputKind kind = OutputKind::ClrMameProDat;
 };
 ConversionRequest ParseConversionArguments(const std::vector<std::string>& args);
 

@@ -2,7 +2,7 @@
 
 #include "export/OutputFile.h"
 #include "export/PlainListFrame.h"
-#include "export/SaveList.h"
+#include "export/OutputFormats.h"
 #include "model/SetList.h"
 #include "platform/CodePage.h"
 #include "util/FileNameUtil.h"
@@ -77,8 +77,8 @@ std::string RenameTarget(const std::string& description) {
 
 // A batch file for the Windows command interpreter that copies the archives
 // of the listed sets into "_temp" and renames that folder after the list.
-int WriteBatchFile(const SetList& list, const std::string& path) {
-  return WriteListFile(list, path, ".bat", [&](OutputFile& file) {
+Result WriteBatchFile(const SetList& list, const std::string& path, OperationContext& context) {
+  return WriteListFile(list, path, OutputKind::BatchFile, context, [&](OutputFile& file) {
     std::string head = "@echo off\n";
     const std::string& title = ListTitle(list);
     if (!title.empty()) {
@@ -90,7 +90,7 @@ int WriteBatchFile(const SetList& list, const std::string& path) {
     file.Write(head);
     SetSections sections{"echo ---[ GAMES ]---\n\n", "echo ---[ RESOURCES ]---\n\n"};
     sections.countWrittenOnly = true;
-    WriteSetSections(list, file, sections, [](std::string& out, const SetRecord& set) {
+    WriteSetSections(list, file, context, sections, [](std::string& out, const SetRecord& set) {
       out += "copy \"";
       out += CopyPattern(set.name);
       out += ".*\" _temp\n";

@@ -1,5 +1,5 @@
 #include "export/OutputFile.h"
-#include "export/SaveList.h"
+#include "export/OutputFormats.h"
 #include "model/SetList.h"
 #include "util/TextUtil.h"
 
@@ -59,7 +59,8 @@ void AppendRomLine(std::string& out, const RomRecord& rom, bool withMerge) {
 
 class ClrMameProWriter {
  public:
-  ClrMameProWriter(const SetList& list, OutputFile& file) : list_(list), file_(file) {}
+  ClrMameProWriter(const SetList& list, OutputFile& file, OperationContext& context)
+      : list_(list), file_(file), context_(context) {}
 
   void Write() {
     total_ = static_cast<double>(list_.RomCount());
@@ -86,7 +87,7 @@ class ClrMameProWriter {
   }
 
   void WriteSet(const SetRecord& set, bool game) {
-    list_.PollCancel();
+    context_.PollCancel();
     if (set.name.empty() || (set.roms.empty() && set.samples.empty())) return;
     line_.clear();
     line_ += game ? "game (\n" : "resource (\n";
@@ -97,14 +98,14 @@ class ClrMameProWriter {
     if (game && set.cloneOf != nullptr) AppendKeyLine(line_, "cloneof", set.cloneOf->name);
     if (game && set.romOf != nullptr) AppendKeyLine(line_, "romof", set.romOf->name);
     for (const RomRecord& rom : set.roms) {
-      list_.PollCancel();
+      context_.PollCancel();
       if (!rom.name.empty()) AppendRomLine(line_, rom, game);
       done_ += 1;
-      list_.ReportProgress(done_, total_);
+      context_.ReportProgress(done_, total_);
     }
     if (game && set.sampleOf != nullptr) AppendKeyLine(line_, "sampleof", set.sampleOf->name);
     for (const SampleRecord& sample : set.samples) {
-      list_.PollCancel();
+      context_.PollCancel();
       if (!sample.name.empty()) AppendKeyLine(line_, "sample", sample.name);
     }
     if (!set.rebuildTo.empty()) AppendKeyLine(line_, "rebuildto", set.rebuildTo);
@@ -114,6 +115,7 @@ class ClrMameProWriter {
 
   const SetList& list_;
   OutputFile& file_;
+  OperationContext& context_;
   std::string line_;
   double total_ = 0;
   double done_ = 0;
@@ -121,8 +123,9 @@ class ClrMameProWriter {
 
 }  // namespace
 
-int WriteClrMameProDat(const SetList& list, const std::string& path) {
-  return WriteListFile(list, path, ".dat", [&](OutputFile& file) { ClrMameProWriter(list, file).Write(); });
+Result WriteClrMameProDat(const SetList& list, const std::string& path, OperationContext& context) {
+  return WriteListFile(list, path, OutputKind::ClrMameProDat, context,
+                       [&](OutputFile& file) { ClrMameProWriter(list, file, context).Write(); });
 }
 
 }  // namespace quorvane

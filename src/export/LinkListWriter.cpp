@@ -2,7 +2,7 @@
 
 #include "export/OutputFile.h"
 #include "export/PlainListFrame.h"
-#include "export/SaveList.h"
+#include "export/OutputFormats.h"
 #include "model/SetList.h"
 
 namespace quorvane {
@@ -47,8 +47,8 @@ void AppendUrlPath(std::string& out, std::string_view text) {
 
 // An HTML page with a download link per set: the list's link base, the set
 // name and ".zip"; the link text is the description, else the name.
-int WriteLinkList(const SetList& list, const std::string& path) {
-  return WriteListFile(list, path, ".htm", [&](OutputFile& file) {
+Result WriteLinkList(const SetList& list, const std::string& path, OperationContext& context) {
+  return WriteListFile(list, path, OutputKind::LinkList, context, [&](OutputFile& file) {
     const std::string& title = ListTitle(list);
     std::string head = "<head>\n";
     if (!title.empty()) {
@@ -66,7 +66,7 @@ int WriteLinkList(const SetList& list, const std::string& path) {
     std::string base;
     AppendHtml(base, list.linkBase);
     const SetSections sections{"  <h3>---[ GAMES ]---</h3>\n\n", "  <h3>---[ RESOURCES ]---</h3>\n\n"};
-    WriteSetSections(list, file, sections, [&](std::string& out, const SetRecord& set) {
+    WriteSetSections(list, file, context, sections, [&](std::string& out, const SetRecord& set) {
       out += "  <a href=\"";
       out += base;
       AppendUrlPath(out, set.name);

@@ -114,21 +114,21 @@ std::string ResolveOutputPath(const std::string& path, const std::string& listFi
   return resolved;
 }
 
-int WriteListFile(const SetList& list, const std::string& path, const std::string& defaultExtension,
-                  const std::function<void(OutputFile&)>& writeBody) {
-  const std::string target = ResolveOutputPath(path, list.filePath, defaultExtension);
-  list.ResetProgress(false);
+Result WriteListFile(const SetList& list, const std::string& path, OutputKind kind, OperationContext& context,
+                     const std::function<void(OutputFile&)>& writeBody) {
+  const std::string target = ResolveOutputPath(path, list.filePath, DefaultExtension(kind));
+  context.ResetProgress(false);
   OutputFile file;
-  if (!file.Create(target)) return kResultFailed;
+  if (!file.Create(target)) return Result::Failed;
   try {
     writeBody(file);
   } catch (const ExCancel&) {
     file.Discard();
-    return kResultCancelled;
+    return Result::Cancelled;
   }
-  if (!file.Commit()) return kResultFailed;
-  list.ResetProgress(true);
-  return kResultDone;
+  if (!file.Commit()) return Result::Failed;
+  context.ResetProgress(true);
+  return Result::Done;
 }
 
 }  // namespace quorvane

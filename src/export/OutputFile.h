@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "export/OutputFormats.h"
+#include "model/Result.h"
+
 namespace quorvane {
 
 // The one way writers put a file on disk. Text goes to a temporary file in
@@ -44,14 +47,14 @@ class OutputFile {
 std::string ResolveOutputPath(const std::string& path, const std::string& listFilePath,
                               const std::string& defaultExtension);
 
+class OperationContext;
 class SetList;
 
 // The frame every writer shares: the output path by ResolveOutputPath with
-// `defaultExtension`, progress reset, the file created (0 when it cannot
-// be), `writeBody`, and the file committed (0 when a write failed, the old
-// file kept). A cancel deletes the partial file and gives 2; success gives 1
-// with the bar full.
-int WriteListFile(const SetList& list, const std::string& path, const std::string& defaultExtension,
-                  const std::function<void(OutputFile&)>& writeBody);
+// the extension of `kind`, progress reset, the file created (Failed when it cannot
+// be), `writeBody`, and the file committed (Failed when a write failed, the
+// old file kept). A cancel ends here: the partial file is deleted and
+// Cancelled returned; success gives Done with the bar full.
+Result WriteListFile(const SetList& list, const std::string& path, OutputKind kind, OperationContext& context, const std::function<void(OutputFile&)>& writeBody);
 
 }  // namespace quorvane

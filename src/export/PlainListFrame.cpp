@@ -11,7 +11,7 @@ const std::string& ListTitle(const SetList& list) {
   return list.filePath;
 }
 
-void WriteSetSections(const SetList& list, OutputFile& file, const SetSections& sections,
+void WriteSetSections(const SetList& list, OutputFile& file, OperationContext& context, const SetSections& sections,
                       const SetLineBuilder& buildLine) {
   const bool headings = !sections.gamesHeading.empty();
   const double total = static_cast<double>(list.SetCount());
@@ -19,12 +19,12 @@ void WriteSetSections(const SetList& list, OutputFile& file, const SetSections& 
   std::string out;
   const auto writePart = [&](const std::vector<SetRecord>& sets) {
     for (const SetRecord& set : sets) {
-      list.PollCancel();
+      context.PollCancel();
       const bool named = !set.name.empty();
       if (named) buildLine(out, set);
       if (named || !sections.countWrittenOnly) {
         count += 1;
-        list.ReportProgress(count, total);
+        context.ReportProgress(count, total);
       }
       if (out.size() >= 1 << 16) {
         file.Write(out);

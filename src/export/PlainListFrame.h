@@ -6,6 +6,7 @@
 
 namespace quorvane {
 
+class OperationContext;
 class OutputFile;
 class SetList;
 struct SetRecord;
@@ -31,7 +32,7 @@ struct SetSections {
 
 // One line per named set, games first; polls for cancel before each set and
 // reports progress after it.
-void WriteSetSections(const SetList& list, OutputFile& file, const SetSections& sections,
+void WriteSetSections(const SetList& list, OutputFile& file, OperationContext& context, const SetSections& sections,
                       const SetLineBuilder& buildLine);
 
 }  // namespace quorvane

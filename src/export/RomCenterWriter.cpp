@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "export/OutputFile.h"
-#include "export/SaveList.h"
+#include "export/OutputFormats.h"
 #include "model/SetList.h"
 #include "platform/CodePage.h"
 #include "platform/StringTable.h"
@@ -19,7 +19,8 @@ bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 
 class RomCenterWriter {
  public:
-  RomCenterWriter(const SetList& list, OutputFile& file) : list_(list), file_(file) {}
+  RomCenterWriter(const SetList& list, OutputFile& file, OperationContext& context)
+      : list_(list), file_(file), context_(context) {}
 
   void Write() {
     total_ = static_cast<double>(list_.RomCount());
@@ -89,13 +90,13 @@ class RomCenterWriter {
   }
 
   void WriteSet(const SetRecord& set, bool game) {
-    list_.PollCancel();
+    context_.PollCancel();
     if (set.name.empty() || set.roms.empty()) return;
     // A resource is always its own parent; a game names its linked parent.
     const SetRecord& parent = game && set.cloneOf != nullptr ? *set.cloneOf : set;
     line_.clear();
     for (const RomRecord& rom : set.roms) {
-      list_.PollCancel();
+      context_.PollCancel();
       if (!rom.name.empty()) {
         AppendField(parent.name);
         AppendField(DescriptionOrName(parent));
@@ -114,13 +115,14 @@ class RomCenterWriter {
         line_ += '\n';
       }
       done_ += 1;
-      list_.ReportProgress(done_, total_);
+      context_.ReportProgress(done_, total_);
     }
     file_.Write(line_);
   }
 
   const SetList& list_;
   OutputFile& file_;
+  OperationContext& context_;
   std::string line_;
   double total_ = 0;
   double done_ = 0;
@@ -129,18 +131,18 @@ class RomCenterWriter {
 
 }  // namespace
 
-int WriteRomCenterDat(const SetList& list, const std::string& path) {
+Result WriteRomCenterDat(const SetList& list, const std::string& path, OperationContext& context) {
   int changedFields = 0;
-  const int result = WriteListFile(list, path, ".dat", [&](OutputFile& file) {
-    RomCenterWriter writer(list, file);
+  const Result result = WriteListFile(list, path, OutputKind::RomCenterDat, context, [&](OutputFile& file) {
+    RomCenterWriter writer(list, file, context);
     writer.Write();
     changedFields = writer.ChangedFields();
   });
-  // Not a maintenance box: it tells what the file lacks, so it is shown on
-  // the command line as well (where no progress sink is attached).
-  if (result == kResultDone && changedFields > 0 && list.messenger != nullptr) {
-    list.messenger->ShowMessage(kStrRomCenterFieldsChanged, kStrCaptionInfo, MessageIcon::Information,
-                                {std::to_string(changedFields)});
+  // Not a result count: it tells what the file lacks, so every caller shows
+  // it, the command line too.
+  if (result == Result::Done && changedFields > 0) {
+    context.Tell(kStrRomCenterFieldsChanged, kStrCaptionInfo, MessageIcon::Information,
+                 {std::to_string(changedFields)});
   }
   return result;
 }

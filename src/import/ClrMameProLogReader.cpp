@@ -1,88 +1,36 @@
 #include "import/ClrMameProLogReader.h"
 
-#include "import/ClrMameProReader.h"
-#include "import/TextFile.h"
-#include "import/UserNamePrefix.h"
-#include "mirc/StatusBar.h"
+#include "import/ListSource.h"
+#include "import/MarkedLine.h"
 #include "import/ReaderFrame.h"
+#include "import/TextFile.h"
+#include "util/AuthorName.h"
 #include "model/SetList.h"
-#include "platform/Registry.h"
 #include "util/PathUtil.h"
 #include "util/TextUtil.h"
 
 namespace quorvane {
 
-MarkedLine::MarkedLine(std::string_view line) : line_(line), upper_(ToUpperAscii(line)) {}
-
-size_t MarkedLine::EndWithoutBracket() const {
-  return !line_.empty() && line_.back() == ']' ? line_.size() - 1 : line_.size();
-}
-
-bool MarkedLine::Extract(std::string_view marker, std::string_view endMarker, size_t& start, size_t& length) const {
-  const size_t position = marker.empty() ? 0 : upper_.find(marker);
-  if (position == std::string::npos) return false;
-  start = position + marker.size();
-  size_t end;
-  if (endMarker == kCutBeforeParent) {
-    end = upper_.find(" - PARENT: ", start);
-    if (end == std::string::npos) end = upper_.find(" - SAMPLES: ", start);
-    if (end == std::string::npos) end = EndWithoutBracket();
-  } else if (endMarker == kCutToBracket) {
-    end = EndWithoutBracket();
-  } else if (endMarker.empty()) {
-    end = line_.size();
-  } else {
-    end = upper_.find(endMarker, start);
-    if (end == std::string::npos) end = line_.size();
-  }
-  // A marker that ends on the line's final "]" leaves nothing behind it.
-  length = end > start ? end - start : 0;
-  return true;
-}
-
-bool MarkedLine::Field(std::string_view marker, std::string_view endMarker, std::string_view& text) const {
-  size_t start = 0;
-  size_t length = 0;
-  if (!Extract(marker, endMarker, start, length)) return false;
-  text = StripQuotes(line_.substr(start, length));
-  return true;
-}
-
-bool ExtractField(std::string_view line, std::string_view marker, std::string_view endMarker, size_t& start,
-                  size_t& length) {
-  return MarkedLine(line).Extract(marker, endMarker, start, length);
-}
-
 namespace {
 
 enum class Mode { BeforeSets, Game, Resource };
 
-// A number text of a summary line, trimmed: false when nothing is left.
-bool ReadCount(std::string_view text, uint32_t& count) {
-  text = Trim(text);
-  if (text.empty()) return false;
-  count = ParseUnsigned(text, 10);
-  return true;
-}
-
-// Counts are printed like C's "%d": 32-bit, wrapped.
-std::string Number(uint32_t value) { return std::to_string(static_cast<int32_t>(value)); }
-
 class ClrMameProLogReader {
  public:
-  ClrMameProLogReader(SetList& list, TextFile& file) : list_(list), file_(file) {}
+  ClrMameProLogReader(SetList& list, TextFile& file, OperationContext& context)
+      : list_(list), file_(file), context_(context) {}
 
   void ReadAll() {
     std::string_view raw;
     while (file_.ReadLine(raw)) {
-      list_.PollCancel();
+      context_.PollCancel();
       ReadLine(MarkedLine(raw));
-      list_.ReportFileProgress(file_.Position(), file_.Length());
+      context_.ReportFileProgress(file_.Position(), file_.Length());
     }
     FinishSet(game_, list_.games);
     FinishSet(resource_, list_.resources);
-    list_.ResetProgress(true);
-    WriteStatistics();
+    context_.ResetProgress(true);
+    CountStatistics();
   }
 
  private:
@@ -174,8 +122,8 @@ class ClrMameProLogReader {
     const std::string& upper = line.Upper();
     std::string_view text;
     if (StartsWith(upper, "MISSING ROMS:")) {
-      if (line.Field("MISSING ROMS:", " OF ", text)) ReadCount(text, miss_);
-      if (line.Field(" OF ", "", text)) ReadCount(text, max_);
+      if (line.Field("MISSING ROMS:", " OF ", text)) ReadFieldCount(text, miss_);
+      if (line.Field(" OF ", "", text)) ReadFieldCount(text, max_);
     }
     if (StartsWith(upper, "WRONG CRC32S:") && line.Field("WRONG CRC32S:", "", text)) {
       wrong_ += ParseUnsigned(text, 10);
@@ -183,8 +131,8 @@ class ClrMameProLogReader {
     if (StartsWith(upper, "WRONG SIZED ROMS:")) {
       uint32_t sized = 0;
       uint32_t fixed = 0;
-      if (line.Field("WRONG SIZED ROMS:", "[", text)) ReadCount(text, sized);
-      if (line.Field("[", " FIXED]", text)) ReadCount(text, fixed);
+      if (line.Field("WRONG SIZED ROMS:", "[", text)) ReadFieldCount(text, sized);
+      if (line.Field("[", " FIXED]", text)) ReadFieldCount(text, fixed);
       wrong_ += sized - fixed;
     }
   }
@@ -197,17 +145,19 @@ class ClrMameProLogReader {
     set.Blank();
   }
 
-  void WriteStatistics() {
-    const uint32_t have = max_ - wrong_ - miss_;
-    list_.extraInfo =
-        "Max " + Number(max_) + " - Have " + Number(have) + " - Wrong " + Number(wrong_) + " - Miss " + Number(miss_);
-    list_.ircStatsText = "- " + list_.header.name + " stats:\n- Max^b " + Number(max_) + " ^b- Have^b " + Number(have) +
-                         " ^b- Wrong^b " + Number(wrong_) + " ^b- Miss^b " + Number(miss_) + " ^b\n- " +
-                         BuildStatusBar(static_cast<int32_t>(max_), 0, static_cast<int32_t>(have), 40);
+  void CountStatistics() {
+    ListStatistics& statistics = list_.statistics;
+    statistics.kind = ListStatistics::Kind::ScanLog;
+    statistics.name = list_.header.name;
+    statistics.max = max_;
+    statistics.have = max_ - wrong_ - miss_;
+    statistics.wrong = wrong_;
+    statistics.miss = miss_;
   }
 
   SetList& list_;
   TextFile& file_;
+  OperationContext& context_;
   Mode mode_ = Mode::BeforeSets;
   SetRecord game_;
   SetRecord resource_;
@@ -219,24 +169,17 @@ class ClrMameProLogReader {
 
 }  // namespace
 
-int ReadClrMameProLog(SetList& list, const std::string& path) {
-  list.Reset(path);
-  DatHeader& header = list.header;
-  header.name = FileTitle(path);
-  header.description = header.name;
-  header.category = "FIXDATFILE";
-  header.author = GetUserPrefix();
-  header.namePrefix = UserNamePrefix(header.author, "missing ");
-  list.ResetProgress(false);
-  TextFile file;
-  if (!file.Open(path)) return kResultFailed;
-  const bool read = ReadUntilCancel(list, file, [&] {
-    ClrMameProLogReader(list, file).ReadAll();
+Result ReadClrMameProLog(SetList& list, const ListSource& source, const std::string& userName,
+                         OperationContext& context) {
+  return ReadListText(list, source, context, [&](TextFile& file) {
+    DatHeader& header = list.header;
+    header.name = FileTitle(source.path);
+    header.description = header.name;
+    header.category = "FIXDATFILE";
+    header.author = userName;
+    header.namePrefix = UserNamePrefix(userName, "missing ");
+    ClrMameProLogReader(list, file, context).ReadAll();
   });
-  if (!read) return kResultCancelled;
-  list.SortGames();
-  list.SortResources();
-  return kResultDone;
 }
 
 }  // namespace quorvane

@@ -10,16 +10,11 @@
 #include <vector>
 
 #include "import/ReaderFrame.h"
+#include "import/ListSource.h"
 #include "model/SetList.h"
 #include "util/TextUtil.h"
 
 namespace quorvane {
-
-std::string_view StripQuotes(std::string_view text) {
-  if (!text.empty() && text.front() == '"') text.remove_prefix(1);
-  if (!text.empty() && text.back() == '"') text.remove_suffix(1);
-  return text;
-}
 
 std::string Unescape(std::string_view text) {
   std::string out;
@@ -248,12 +243,13 @@ Key ClassifyKey(std::string_view token) {
 // One reader per file: a small function per block of the grammar.
 class ClrMameProReader {
  public:
-  ClrMameProReader(SetList& list, TextFile& file) : list_(list), file_(file), tokens_(file) {}
+  ClrMameProReader(SetList& list, TextFile& file, OperationContext& context)
+      : list_(list), file_(file), context_(context), tokens_(file) {}
 
   void ReadTopLevel() {
     std::string_view token;
     while (tokens_.NextToken(token, true)) {
-      list_.PollCancel();
+      context_.PollCancel();
       if (EqualsNoCase(token, "CLRMAMEPRO")) {
         ReadHeaderBlock();
       } else if (EqualsNoCase(token, "EMULATOR")) {
@@ -265,7 +261,7 @@ class ClrMameProReader {
       } else if (token == "(") {
         SkipGroup();
       }
-      list_.ReportFileProgress(file_.Position(), file_.Length());
+      context_.ReportFileProgress(file_.Position(), file_.Length());
     }
   }
 
@@ -284,7 +280,7 @@ class ClrMameProReader {
   // and ignored by the caller's key table.
   bool NextKey(std::string_view& key) {
     for (;;) {
-      list_.PollCancel();
+      context_.PollCancel();
       if (!tokens_.NextToken(key, true) || key == ")") return false;
       if (key != "(") return true;
       SkipGroup();
@@ -294,20 +290,20 @@ class ClrMameProReader {
   // Reads the value of a known key into `field`; at the end of the file the
   // field stays unchanged.
   void ReadValue(std::string& field, bool splitParens) {
-    list_.PollCancel();
+    context_.PollCancel();
     std::string_view value;
     if (tokens_.NextToken(value, splitParens)) field.assign(value);
   }
 
   bool ReadWord(std::string_view& value) {
-    list_.PollCancel();
+    context_.PollCancel();
     return tokens_.NextToken(value, true);
   }
 
   void SkipGroup() {
     std::string_view token;
     for (;;) {
-      list_.PollCancel();
+      context_.PollCancel();
       if (!tokens_.NextToken(token, true) || token == ")") return;
     }
   }
@@ -404,26 +400,15 @@ class ClrMameProReader {
 
   SetList& list_;
   TextFile& file_;
+  OperationContext& context_;
   ClrMameProTokenizer tokens_;
   std::vector<RomRecord> roms_;  // the ROMs of the set being read
 };
 
 }  // namespace
 
-int ReadClrMameProDat(SetList& list, const std::string& path) {
-  list.Reset(path);
-  list.ResetProgress(false);
-  TextFile file;
-  if (!file.Open(path)) return kResultFailed;
-  const bool read = ReadUntilCancel(list, file, [&] {
-    ClrMameProReader reader(list, file);
-    reader.ReadTopLevel();
-  });
-  if (!read) return kResultCancelled;
-  list.ResetProgress(true);
-  list.SortGames();
-  list.SortResources();
-  return kResultDone;
+Result ReadClrMameProDat(SetList& list, const ListSource& source, OperationContext& context) {
+  return ReadListText(list, source, context, [&](TextFile& file) { ClrMameProReader(list, file, context).ReadTopLevel(); });
 }
 
 }  // namespace quorvane

@@ -4,18 +4,18 @@
 #include <string_view>
 
 #include "import/TextFile.h"
+#include "model/Result.h"
 
 namespace quorvane {
 
+class OperationContext;
 class SetList;
+struct ListSource;
 
 // Reads a ClrMamePro DAT into `list` (reset first): header, games and
-// resources, sorted by name. 0 = the file could not be opened, 1 = read (also
-// when it held no sets), 2 = cancelled (the list has been emptied).
-int ReadClrMameProDat(SetList& list, const std::string& path);
-
-// Removes one leading double quote, then one trailing double quote.
-std::string_view StripQuotes(std::string_view text);
+// resources, sorted by name. Failed = the file could not be opened, Done =
+// read (also when it held no sets), Cancelled (the list has been emptied).
+Result ReadClrMameProDat(SetList& list, const ListSource& source, OperationContext& context);
 
 // Replaces the escapes \\ \' \? \" \n \t; other backslashes stay.
 std::string Unescape(std::string_view text);

@@ -2,13 +2,13 @@
 
 #include <string_view>
 
-#include "import/ClrMameProReader.h"
-#include "import/TextFile.h"
-#include "import/UserNamePrefix.h"
+#include "import/ListSource.h"
 #include "import/ReaderFrame.h"
+#include "import/TextFile.h"
+#include "util/AuthorName.h"
 #include "model/SetList.h"
-#include "platform/Registry.h"
 #include "util/PathUtil.h"
+#include "util/TextUtil.h"
 
 namespace quorvane {
 
@@ -41,10 +41,10 @@ bool HasForm(std::string_view line, const LineForm& form) {
   return line.find(form.opening) != std::string_view::npos && line.find(form.separator) != std::string_view::npos;
 }
 
-void ReadNames(SetList& list, TextFile& file, bool useOldNames) {
+void ReadNames(SetList& list, TextFile& file, bool useOldNames, OperationContext& context) {
   std::string_view line;
   while (file.ReadLine(line)) {
-    list.PollCancel();
+    context.PollCancel();
     std::string_view name;
     if (HasForm(line, kShortForm)) {
       name = NameOfLine(line, kShortForm, useOldNames);
@@ -62,30 +62,23 @@ void ReadNames(SetList& list, TextFile& file, bool useOldNames) {
       set.roms.push_back(std::move(rom));
       list.games.push_back(std::move(set));
     }
-    list.ReportFileProgress(file.Position(), file.Length());
+    context.ReportFileProgress(file.Position(), file.Length());
   }
 }
 
 }  // namespace
 
-int ReadGoodRenameLog(SetList& list, const std::string& path, bool useOldNames) {
-  list.Reset(path);
-  list.ResetProgress(false);
-  TextFile file;
-  if (!file.Open(path)) return kResultFailed;
-  DatHeader& header = list.header;
-  header.name = FileTitle(list.filePath);
-  header.version = useOldNames ? "old names" : "new names";
-  header.description = header.name + " (" + header.version + ")";
-  header.author = GetUserPrefix();
-  header.namePrefix = UserNamePrefix(header.author, "");
-  const bool read = ReadUntilCancel(list, file, [&] {
-    ReadNames(list, file, useOldNames);
+Result ReadGoodRenameLog(SetList& list, const ListSource& source, const std::string& userName, bool useOldNames,
+                         OperationContext& context) {
+  return ReadListText(list, source, context, [&](TextFile& file) {
+    DatHeader& header = list.header;
+    header.name = FileTitle(list.filePath);
+    header.version = useOldNames ? "old names" : "new names";
+    header.description = header.name + " (" + header.version + ")";
+    header.author = userName;
+    header.namePrefix = UserNamePrefix(userName, "");
+    ReadNames(list, file, useOldNames, context);
   });
-  if (!read) return kResultCancelled;
-  list.ResetProgress(true);
-  list.SortGames();
-  return kResultDone;
 }
 
 }  // namespace quorvane

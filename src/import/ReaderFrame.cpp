@@ -1,19 +1,28 @@
 #include "import/ReaderFrame.h"
 
+#include "import/ListSource.h"
 #include "model/SetList.h"
 
 namespace quorvane {
 
-bool ReadUntilCancel(SetList& list, TextFile& file, const std::function<void()>& body) {
+Result ReadListText(SetList& list, const ListSource& source, OperationContext& context,
+                    const std::function<void(TextFile&)>& body) {
+  list.Reset(source.path);
+  context.ResetProgress(false);
+  TextFile file;
+  if (!file.Open(source)) return Result::Failed;
   try {
-    body();
+    body(file);
   } catch (const ExCancel&) {
     file.Close();
     list.Clear();
-    return false;
+    return Result::Cancelled;
   }
   file.Close();
-  return true;
+  context.ResetProgress(true);
+  list.SortGames();
+  list.SortResources();
+  return Result::Done;
 }
 
 }  // namespace quorvane

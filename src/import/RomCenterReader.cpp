@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "import/ClrMameProReader.h"
+#include "import/ListSource.h"
 #include "import/TextFile.h"
 #include "import/ReaderFrame.h"
 #include "model/SetList.h"
@@ -41,14 +41,15 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 class RomCenterReader {
  public:
-  RomCenterReader(SetList& list, TextFile& file) : list_(list), file_(file) {}
+  RomCenterReader(SetList& list, TextFile& file, OperationContext& context)
+      : list_(list), file_(file), context_(context) {}
 
   void ReadAll() {
     std::string_view raw;
     while (file_.ReadLine(raw)) {
-      list_.PollCancel();
+      context_.PollCancel();
       ReadLine(StripQuotes(Trim(raw)));
-      list_.ReportFileProgress(file_.Position(), file_.Length());
+      context_.ReportFileProgress(file_.Position(), file_.Length());
     }
     FinishSet();
   }
@@ -115,25 +116,15 @@ class RomCenterReader {
 
   SetList& list_;
   TextFile& file_;
+  OperationContext& context_;
   Section section_ = Section::None;
   SetRecord set_;
 };
 
 }  // namespace
 
-int ReadRomCenterDat(SetList& list, const std::string& path) {
-  list.Reset(path);
-  list.ResetProgress(false);
-  TextFile file;
-  if (!file.Open(path)) return kResultFailed;
-  const bool read = ReadUntilCancel(list, file, [&] {
-    RomCenterReader(list, file).ReadAll();
-  });
-  if (!read) return kResultCancelled;
-  list.ResetProgress(true);
-  list.SortGames();
-  list.SortResources();
-  return kResultDone;
+Result ReadRomCenterDat(SetList& list, const ListSource& source, OperationContext& context) {
+  return ReadListText(list, source, context, [&](TextFile& file) { RomCenterReader(list, file, context).ReadAll(); });
 }
 
 }  // namespace quorvane

@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include "model/Result.h"
+
 namespace quorvane {
 
+class OperationContext;
 class SetList;
+struct ListSource;
 
 // The byte that opens a game line of a RomCenter DAT and closes each of its
 // nine fields.
@@ -12,8 +16,8 @@ inline constexpr char kRomCenterSeparator = '\xAC';
 
 // Reads a RomCenter DAT into `list` (reset first): the header from the
 // [CREDITS] and [EMULATOR] sections, every set of [GAMES] into the games,
-// sorted by name. 0 = the file could not be opened, 1 = read, 2 = cancelled
-// (the list has been emptied).
-int ReadRomCenterDat(SetList& list, const std::string& path);
+// sorted by name. Failed = the file could not be opened, Done = read,
+// Cancelled (the list has been emptied).
+Result ReadRomCenterDat(SetList& list, const ListSource& source, OperationContext& context);
 
 }  // namespace quorvane

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "import/ListSource.h"
+
 namespace quorvane {
 
 namespace {
@@ -48,10 +50,31 @@ bool TextFile::Open(const std::string& path) {
   atEof_ = false;
   position_ = 0;
   Fill();
+  SkipByteOrderMark();
+  return true;
+}
+
+void TextFile::SkipByteOrderMark() {
   if (end_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) {
     begin_ = 3;
     position_ = 3;
   }
+}
+
+void TextFile::OpenBytes(std::string_view bytes) {
+  Close();
+  buffer_.assign(bytes.begin(), bytes.end());
+  begin_ = 0;
+  end_ = buffer_.size();
+  atEof_ = true;  // nothing more to fill in
+  position_ = 0;
+  length_ = buffer_.size();
+  SkipByteOrderMark();
+}
+
+bool TextFile::Open(const ListSource& source) {
+  if (!source.InMemory()) return Open(source.path);
+  OpenBytes(*source.bytes);
   return true;
 }
 

@@ -22,6 +22,10 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
 
   bool Open(const std::string& path);
+  // Reads `bytes` as the whole file (kept as a copy).
+  void OpenBytes(std::string_view bytes);
+  // The file of the source, or its bytes.
+  bool Open(const struct ListSource& source);
   void Close();
 
   // The next line, valid until the next call. False only when nothing could
@@ -35,6 +39,7 @@ class TextFile {
 
  private:
   bool Fill();
+  void SkipByteOrderMark();
 
   std::FILE* file_ = nullptr;
   std::vector<char> buffer_;

@@ -77,128 +77,127 @@ void FillInRom(RomRecord& a, const RomRecord& b) {
   if (!a.HasMd5()) a.md5 = b.md5;
 }
 
-int SetList::FoldSet(SetRecord& target, const SetRecord& source, int& romsAdded) const {
-  try {
-    const size_t romsBefore = target.roms.size();
-    for (const RomRecord& b : source.roms) {
-      PollCancel();
-      RomRecord* match = nullptr;
-      for (RomRecord& a : target.roms) {
-        PollCancel();
-        if (RomsMatch(a, b, false)) {
-          match = &a;
-          break;
-        }
-      }
-      if (match != nullptr) {
-        FillInRom(*match, b);
-      } else {
-        target.roms.push_back(b);
-        ++romsAdded;
+namespace {
+
+// The ROMs and samples of `source` into `target`; how many ROMs were added.
+// A cancel passes through to the operation's own frame.
+int FoldInto(SetRecord& target, const SetRecord& source, OperationContext& context) {
+  int romsAdded = 0;
+  const size_t romsBefore = target.roms.size();
+  for (const RomRecord& b : source.roms) {
+    context.PollCancel();
+    RomRecord* match = nullptr;
+    for (RomRecord& a : target.roms) {
+      context.PollCancel();
+      if (RomsMatch(a, b, false)) {
+        match = &a;
+        break;
       }
     }
-    // Samples appended here are not searched again before the sort below.
-    const size_t samplesBefore = target.samples.size();
-    for (const SampleRecord& sample : source.samples) {
-      PollCancel();
-      const auto sortedEnd = target.samples.begin() + static_cast<std::ptrdiff_t>(samplesBefore);
-      const auto it = std::lower_bound(target.samples.begin(), sortedEnd, sample.name,
-                                       [](const SampleRecord& s, const std::string& key) {
-                                         return CompareNoCase(s.name, key) < 0;
-                                       });
-      const bool found = it != sortedEnd && CompareNoCase(it->name, sample.name) == 0;
-      if (!found) target.samples.push_back(sample);
+    if (match != nullptr) {
+      FillInRom(*match, b);
+    } else {
+      target.roms.push_back(b);
+      ++romsAdded;
     }
-    if (target.roms.size() != romsBefore) target.SortRoms();
-    if (target.samples.size() != samplesBefore) target.SortSamples();
-    return kResultDone;
-  } catch (const ExCancel&) {
-    return kResultCancelled;
   }
+  // Samples appended here are not searched again before the sort below.
+  const size_t samplesBefore = target.samples.size();
+  for (const SampleRecord& sample : source.samples) {
+    context.PollCancel();
+    const auto sortedEnd = target.samples.begin() + static_cast<std::ptrdiff_t>(samplesBefore);
+    const auto it = std::lower_bound(target.samples.begin(), sortedEnd, sample.name,
+                                     [](const SampleRecord& s, const std::string& key) {
+                                       return CompareNoCase(s.name, key) < 0;
+                                     });
+    const bool found = it != sortedEnd && CompareNoCase(it->name, sample.name) == 0;
+    if (!found) target.samples.push_back(sample);
+  }
+  if (target.roms.size() != romsBefore) target.SortRoms();
+  if (target.samples.size() != samplesBefore) target.SortSamples();
+  return romsAdded;
 }
 
-int SetList::Compact(int& setsRemoved, int& romsRemoved, int& samplesRemoved) {
-  try {
-    ShowStatus(kStrStatusRemoving);
-    ResetProgress(false);
-    const double total = static_cast<double>(SetCount());
-    double done = 0;
-    for (auto* sets : {&games, &resources}) {
-      for (SetRecord& set : *sets) {
-        PollCancel();
-        if (!set.roms.empty()) {
-          set.SortRoms();  // blanked ROMs, with their empty names, come first
-          const auto firstNamed = std::find_if(set.roms.begin(), set.roms.end(),
-                                               [](const RomRecord& r) { return !r.name.empty(); });
-          romsRemoved += static_cast<int>(firstNamed - set.roms.begin());
-          set.roms.erase(set.roms.begin(), firstNamed);
-        }
-        if (!set.samples.empty()) {
-          set.SortSamples();
-          const auto firstNamed = std::find_if(set.samples.begin(), set.samples.end(),
-                                               [](const SampleRecord& s) { return !s.name.empty(); });
-          samplesRemoved += static_cast<int>(firstNamed - set.samples.begin());
-          set.samples.erase(set.samples.begin(), firstNamed);
-        }
-        if (set.roms.empty() && set.samples.empty()) set.Blank();
-        done += 1;
-        ReportProgress(done, total);
+void CompactSets(SetList& list, OperationContext& context, SetList::CompactResult& counts) {
+  context.ShowStatus(kStrStatusRemoving);
+  context.ResetProgress(false);
+  const double total = static_cast<double>(list.SetCount());
+  double done = 0;
+  for (auto* sets : {&list.games, &list.resources}) {
+    for (SetRecord& set : *sets) {
+      context.PollCancel();
+      if (!set.roms.empty()) {
+        set.SortRoms();  // blanked ROMs, with their empty names, come first
+        const auto firstNamed =
+            std::find_if(set.roms.begin(), set.roms.end(), [](const RomRecord& r) { return !r.name.empty(); });
+        counts.romsRemoved += static_cast<int>(firstNamed - set.roms.begin());
+        set.roms.erase(set.roms.begin(), firstNamed);
       }
+      if (!set.samples.empty()) {
+        set.SortSamples();
+        const auto firstNamed = std::find_if(set.samples.begin(), set.samples.end(),
+                                             [](const SampleRecord& s) { return !s.name.empty(); });
+        counts.samplesRemoved += static_cast<int>(firstNamed - set.samples.begin());
+        set.samples.erase(set.samples.begin(), firstNamed);
+      }
+      if (set.roms.empty() && set.samples.empty()) set.Blank();
+      done += 1;
+      context.ReportProgress(done, total);
     }
-    // Removing the nameless sets and then sorting gives the same order as
-    // sorting first (the nameless ones sort to the front) and cutting them.
-    for (auto* sets : {&games, &resources}) {
-      const auto kept = std::stable_partition(sets->begin(), sets->end(),
-                                              [](const SetRecord& s) { return !s.name.empty(); });
-      setsRemoved += static_cast<int>(sets->end() - kept);
-      sets->erase(kept, sets->end());
-    }
-    SortGames();
-    SortResources();
-    ResetProgress(true);
-    return games.empty() && resources.empty() ? kResultEmpty : kResultDone;
-  } catch (const ExCancel&) {
-    return kResultCancelled;
   }
+  // Removing the nameless sets and then sorting gives the same order as
+  // sorting first (the nameless ones sort to the front) and cutting them.
+  for (auto* sets : {&list.games, &list.resources}) {
+    const auto kept =
+        std::stable_partition(sets->begin(), sets->end(), [](const SetRecord& s) { return !s.name.empty(); });
+    counts.setsRemoved += static_cast<int>(sets->end() - kept);
+    sets->erase(kept, sets->end());
+  }
+  list.SortGames();
+  list.SortResources();
+  context.ResetProgress(true);
+  counts.result = list.games.empty() && list.resources.empty() ? Result::Empty : Result::Done;
 }
 
 // Folds each run of sets with exactly the same name into its first set. The
 // sort puts exact duplicates next to each other, so neighbours suffice; the
 // array is compacted in one pass instead of erasing one set at a time.
-int SetList::FoldDuplicateSets(std::vector<SetRecord>& sets, size_t& compared, size_t total, bool& found) {
-  if (sets.size() < 2) return kResultDone;
-  size_t current = 0;
-  size_t next = 1;
-  int result = kResultDone;
-  try {
-    for (; next < sets.size(); ++next) {
-      PollCancel();
-      if (sets[current].name == sets[next].name) {
-        int romsAdded = 0;
-        if (FoldSet(sets[current], sets[next], romsAdded) == kResultCancelled) throw ExCancel();
-        found = true;
-      } else {
+void FoldDuplicateSets(std::vector<SetRecord>& sets, size_t& compared, size_t total, bool& found,
+                       OperationContext& context) {
+  if (sets.size() < 2) return;
+  // Closes the gaps left by the folded sets however the loop ends; after a
+  // cancel the sets not yet compared stay, so the list stays as far as it got.
+  struct CloseGaps {
+    std::vector<SetRecord>& sets;
+    size_t current = 0;
+    size_t next = 1;
+    ~CloseGaps() {
+      for (; next < sets.size(); ++next) {
         ++current;
         if (current != next) sets[current] = std::move(sets[next]);
       }
-      ++compared;
-      ReportProgress(static_cast<double>(compared), static_cast<double>(total));
+      sets.resize(current + 1);
     }
-  } catch (const ExCancel&) {
-    // Keep the sets not yet compared; the list stays as far as it got.
-    for (; next < sets.size(); ++next) {
-      ++current;
-      if (current != next) sets[current] = std::move(sets[next]);
+  } gaps{sets};
+  for (; gaps.next < sets.size(); ++gaps.next) {
+    context.PollCancel();
+    SetRecord& current = sets[gaps.current];
+    SetRecord& next = sets[gaps.next];
+    if (current.name == next.name) {
+      FoldInto(current, next, context);
+      found = true;
+    } else {
+      ++gaps.current;
+      if (gaps.current != gaps.next) sets[gaps.current] = std::move(next);
     }
-    result = kResultCancelled;
+    ++compared;
+    context.ReportProgress(static_cast<double>(compared), static_cast<double>(total));
   }
-  sets.resize(current + 1);
-  return result;
 }
 
 // Strictly matching ROMs inside one set are folded into the first of them
 // and the later ones blanked; samples of exactly the same name likewise.
-void SetList::FoldDuplicateRoms(SetRecord& set, bool& found) const {
+void FoldDuplicateRoms(SetRecord& set, bool& found, OperationContext& context) {
   std::vector<RomRecord>& roms = set.roms;
   const bool anyCut = std::any_of(roms.begin(), roms.end(), [](const RomRecord& r) { return r.extensionCut; });
   const auto foldPair = [&](size_t i, size_t j) {
@@ -212,7 +211,7 @@ void SetList::FoldDuplicateRoms(SetRecord& set, bool& found) const {
     // A name without extension can match names that do not sort next to it,
     // and completing it renames it: compare every pair in array order.
     for (size_t i = 0; i < roms.size(); ++i) {
-      PollCancel();
+      context.PollCancel();
       if (roms[i].name.empty()) continue;
       for (size_t j = i + 1; j < roms.size() && !roms[i].name.empty(); ++j) foldPair(i, j);
     }
@@ -224,7 +223,7 @@ void SetList::FoldDuplicateRoms(SetRecord& set, bool& found) const {
     const auto sameName = [&](size_t a, size_t b) { return CompareNoCase(roms[a].name, roms[b].name) == 0; };
     const auto foldGroup = [&](const auto& indexAt, size_t begin, size_t end) {
       for (size_t a = begin; a + 1 < end; ++a) {
-        PollCancel();
+        context.PollCancel();
         const size_t i = indexAt(a);
         if (roms[i].name.empty()) continue;
         for (size_t b = a + 1; b < end; ++b) foldPair(i, indexAt(b));
@@ -274,7 +273,7 @@ void SetList::FoldDuplicateRoms(SetRecord& set, bool& found) const {
     }
   } else {
     for (size_t i = 0; i < samples.size(); ++i) {
-      PollCancel();
+      context.PollCancel();
       if (samples[i].name.empty()) continue;
       for (size_t j = i + 1; j < samples.size(); ++j) {
         if (!samples[j].name.empty() && samples[i].name == samples[j].name) {
@@ -286,50 +285,68 @@ void SetList::FoldDuplicateRoms(SetRecord& set, bool& found) const {
   }
 }
 
-int SetList::FoldDuplicates() {
-  bool found = false;
+}  // namespace
+
+SetList::FoldResult SetList::FoldSet(SetRecord& target, const SetRecord& source, OperationContext& context) const {
+  FoldResult folded;
   try {
-    ShowStatus(kStrStatusCleaning, " 1/2");
-    ResetProgress(false);
+    folded.romsAdded = FoldInto(target, source, context);
+  } catch (const ExCancel&) {
+    folded.result = Result::Cancelled;
+  }
+  return folded;
+}
+
+SetList::CompactResult SetList::Compact(OperationContext& context) {
+  CompactResult counts;
+  try {
+    CompactSets(*this, context, counts);
+  } catch (const ExCancel&) {
+    counts.result = Result::Cancelled;
+  }
+  return counts;
+}
+
+Result SetList::FoldDuplicates(OperationContext& context) {
+  bool found = false;
+  CompactResult compacted;
+  try {
+    context.ShowStatus(kStrStatusCleaning, " 1/2");
+    context.ResetProgress(false);
     const size_t total = SetCount() > 0 ? SetCount() - 1 : 0;
     size_t compared = 0;
-    for (auto* sets : {&games, &resources}) {
-      if (FoldDuplicateSets(*sets, compared, total, found) == kResultCancelled) return kResultCancelled;
-    }
+    for (auto* sets : {&games, &resources}) FoldDuplicateSets(*sets, compared, total, found, context);
 
-    ShowStatus(kStrStatusCleaning, " 2/2");
-    ResetProgress(false);
+    context.ShowStatus(kStrStatusCleaning, " 2/2");
+    context.ResetProgress(false);
     const double setTotal = static_cast<double>(SetCount());
     double done = 0;
     for (auto* sets : {&games, &resources}) {
       for (SetRecord& set : *sets) {
-        PollCancel();
-        FoldDuplicateRoms(set, found);
+        context.PollCancel();
+        FoldDuplicateRoms(set, found, context);
         done += 1;
-        ReportProgress(done, setTotal);
+        context.ReportProgress(done, setTotal);
       }
     }
+    context.ResetProgress(true);
+    CompactSets(*this, context, compacted);
   } catch (const ExCancel&) {
-    return kResultCancelled;
+    return Result::Cancelled;
   }
-
-  ResetProgress(true);
-  int setsRemoved = 0, romsRemoved = 0, samplesRemoved = 0;
-  const int result = Compact(setsRemoved, romsRemoved, samplesRemoved);
-  if (result == kResultCancelled) return kResultCancelled;
-  if (found) ShowInfo(kStrDuplicatesFolded);
-  return result;
+  if (found) context.Inform(kStrDuplicatesFolded);
+  return compacted.result;
 }
 
-int SetList::LinkSets() {
+Result SetList::LinkSets(OperationContext& context) {
   try {
-    ShowStatus(kStrStatusLinking);
-    ResetProgress(false);
+    context.ShowStatus(kStrStatusLinking);
+    context.ResetProgress(false);
     const double total = static_cast<double>(SetCount());
     double done = 0;
     bool corrected = false;
     for (SetRecord& set : games) {
-      PollCancel();
+      context.PollCancel();
       set.cloneOf = set.romOf = set.sampleOf = nullptr;
       if (!set.cloneOfName.empty()) {
         set.cloneOf = FindGame(set.cloneOfName);
@@ -347,7 +364,7 @@ int SetList::LinkSets() {
         if (set.sampleOf == nullptr) corrected = true;
       }
       for (RomRecord& rom : set.roms) {
-        PollCancel();
+        context.PollCancel();
         const std::string& key = rom.mergeName.empty() ? rom.name : rom.mergeName;
         // A hit in the ROM parent replaces one in the clone parent; when both
         // are the same set (the usual case) one lookup answers for both.
@@ -360,13 +377,13 @@ int SetList::LinkSets() {
         if (rom.mergeName.empty() != (rom.merge == nullptr)) corrected = true;
       }
       done += 1;
-      ReportProgress(done, total);
+      context.ReportProgress(done, total);
     }
-    ResetProgress(true);
-    if (corrected) ShowInfo(kStrLinkCorrected);
-    return kResultDone;
+    context.ResetProgress(true);
+    if (corrected) context.Inform(kStrLinkCorrected);
+    return Result::Done;
   } catch (const ExCancel&) {
-    return kResultCancelled;
+    return Result::Cancelled;
   }
 }
 

@@ -5,11 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "model/FileError.h"
-#include "model/Messenger.h"
-#include "model/ProgressSink.h"
+#include "model/ListStatistics.h"
+#include "model/OperationContext.h"
 #include "model/Records.h"
-#include "model/ResultCode.h"
+#include "model/Result.h"
 
 namespace quorvane {
 
@@ -22,23 +21,17 @@ class SetList {
   SetList() = default;
   SetList(const SetList&) = default;
   SetList& operator=(const SetList&) = default;
+  SetList(SetList&&) = default;
+  SetList& operator=(SetList&&) = default;
 
-  // Handed to the rename-log reader: true = old names, false = new names.
-  bool useOldNames = true;
   std::string filePath;
-  std::string extraInfo;
-  std::string ircStatsText;
   DatHeader header;
   std::vector<SetRecord> games;
   std::vector<SetRecord> resources;
+  // What a scan log or have/miss list says about the collection.
+  ListStatistics statistics;
+  // The address the link list puts before each set's file name.
   std::string linkBase;
-  // Why the last load failed, when a file or folder could not be read (the
-  // folder scan); empty otherwise. Reset clears it.
-  FileError fileError;
-  // Both are owned by the command that runs the operation; null on the
-  // command line, where nothing reports progress and nothing is shown.
-  ProgressSink* progress = nullptr;
-  Messenger* messenger = nullptr;
 
   // What every reader does first.
   void Reset(const std::string& path);
@@ -56,28 +49,24 @@ class SetList {
   SetRecord* FindGame(std::string_view name);
   SetRecord* FindResource(std::string_view name);
 
-  // Progress and cancel hooks: all do nothing while `progress` is null.
-  void ShowStatus(int textId, std::string_view suffix = {}) const;
-  void ReportProgress(double done, double total) const;
-  void ReportFileProgress(uint64_t position, uint64_t length) const;
-  void ResetProgress(bool full) const;
-  // Throws ExCancel when the user asked to cancel.
-  void PollCancel() const {
-    if (progress != nullptr && progress->CheckCancel()) throw ExCancel();
-  }
-  // An information box of the maintenance and list operations: shown only
-  // while a progress sink is attached (so never on the command line).
-  void ShowInfo(int textId, const std::vector<std::string>& args = {}) const;
-
   // Maintenance: fold duplicates, link clones and merges, remove blanks.
-  int FoldSet(SetRecord& target, const SetRecord& source, int& romsAdded) const;
-  int Compact(int& setsRemoved, int& romsRemoved, int& samplesRemoved);
-  int FoldDuplicates();
-  int LinkSets();
-
- private:
-  int FoldDuplicateSets(std::vector<SetRecord>& sets, size_t& compared, size_t total, bool& found);
-  void FoldDuplicateRoms(SetRecord& set, bool& found) const;
+  // Each ends a cancel itself and then gives Result::Cancelled.
+  struct FoldResult {
+    Result result = Result::Done;
+    int romsAdded = 0;
+  };
+  // Folds the ROMs and samples of `source` into `target`.
+  FoldResult FoldSet(SetRecord& target, const SetRecord& source, OperationContext& context) const;
+  struct CompactResult {
+    Result result = Result::Done;  // Empty when no set is left
+    int setsRemoved = 0;
+    int romsRemoved = 0;
+    int samplesRemoved = 0;
+  };
+  // Removes blanked ROMs and samples, and the sets left without either.
+  CompactResult Compact(OperationContext& context);
+  Result FoldDuplicates(OperationContext& context);
+  Result LinkSets(OperationContext& context);
 };
 
 // True when the two ROMs are the same: strict needs equal names and no

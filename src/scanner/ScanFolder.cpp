@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "model/SetList.h"
-#include "platform/Registry.h"
 #include "platform/StringTable.h"
 #include "scanner/FileHash.h"
 #include "scanner/Md5Context.h"
@@ -116,66 +115,60 @@ std::string ReadChdHeaderMd5(const std::string& path) {
 // What one scan carries through all folder levels.
 class FolderScan {
  public:
-  FolderScan(SetList& list, const ScanOptions& options, std::string root, int total)
-      : list_(list), options_(options), root_(std::move(root)), total_(total) {}
+  FolderScan(SetList& list, const ScanOptions& options, OperationContext& context, std::string root, int total)
+      : list_(list), options_(options), context_(context), root_(std::move(root)), total_(total) {}
 
-  // One folder level. Result 1 done, 2 cancelled, 0 file error (in
-  // `fileError`).
-  int ScanDirectory(const std::string& folder, int depth) {
-    try {
-      std::vector<FolderEntry> entries;
-      const int listed = ListFolder(folder, entries);
-      if (listed != 0 && !(listed == ENOENT && depth > 0)) {
-        // A folder that cannot be listed would give a list that silently
-        // lacks its files; one that vanished since it was listed is gone.
-        fileError = FileError{folder, listed};
-        return kResultFailed;
-      }
-      for (const FolderEntry& entry : entries) {
-        list_.PollCancel();
-        const int result = ScanEntry(folder, entry, depth);
-        if (result != kResultDone) return result;
-        ++done_;
-        list_.ReportProgress(done_, total_);
-      }
-    } catch (const ExCancel&) {
-      return kResultCancelled;
+  // One folder level: false when a file or folder could not be read (it is
+  // in `fileError`). A cancel passes through to ScanFolder.
+  bool ScanDirectory(const std::string& folder, int depth) {
+    std::vector<FolderEntry> entries;
+    const int listed = ListFolder(folder, entries);
+    if (listed != 0 && !(listed == ENOENT && depth > 0)) {
+      // A folder that cannot be listed would give a list that silently
+      // lacks its files; one that vanished since it was listed is gone.
+      fileError = FileError{folder, listed};
+      return false;
     }
-    if (depth == 0 && archiveError_ && list_.messenger != nullptr) {
-      list_.messenger->ShowMessage(kStrZipErrors, kStrCaptionWarning, MessageIcon::Exclamation);
+    for (const FolderEntry& entry : entries) {
+      context_.PollCancel();
+      if (!ScanEntry(folder, entry, depth)) return false;
+      ++done_;
+      context_.ReportProgress(done_, total_);
     }
-    return kResultDone;
+    return true;
   }
+
+  // Damaged archives are left out and told about once, after the scan.
+  bool FoundDamagedArchives() const { return archiveError_; }
 
   FileError fileError;
 
  private:
-  int ScanEntry(const std::string& folder, const FolderEntry& entry, int depth) {
+  bool ScanEntry(const std::string& folder, const FolderEntry& entry, int depth) {
     const std::string path = JoinPath(folder, entry.name);
     if (depth == 0 && entry.type == DT_REG && HasExtension(entry.name, "ZIP")) {
       ScanArchive(path, entry.name);  // the archive's own opening checks the file
-      return kResultDone;
+      return true;
     }
     off_t size = 0;
     switch (Classify(path, entry.type, size)) {
       case EntryKind::Folder: {
         if (depth == 0) StartSet(entry.name);
-        const int result = ScanDirectory(path, depth + 1);
-        if (result != kResultDone) return result;
+        if (!ScanDirectory(path, depth + 1)) return false;
         if (depth == 0) FinishSet();
-        return kResultDone;
+        return true;
       }
       case EntryKind::Regular:
         if (depth == 0 && HasExtension(entry.name, "ZIP")) {
           ScanArchive(path, entry.name);
-          return kResultDone;
+          return true;
         }
         return ScanFile(path, entry.name, depth, size, true);
       case EntryKind::Special: return ScanFile(path, entry.name, depth, 0, false);
       case EntryKind::LinkToFolder:
-      case EntryKind::Gone: return kResultDone;
+      case EntryKind::Gone: return true;
     }
-    return kResultDone;
+    return true;
   }
 
   void StartSet(const std::string& name) {
@@ -194,7 +187,7 @@ class FolderScan {
 
   // A loose file: its own set in the scanned folder, else a ROM or sample of
   // the set folder it lies in. A file that is not regular is never opened.
-  int ScanFile(const std::string& path, const std::string& name, int depth, off_t size, bool regular) {
+  bool ScanFile(const std::string& path, const std::string& name, int depth, off_t size, bool regular) {
     std::string diskMd5;
     if (options_.createMd5 && regular && HasExtension(name, "CHD")) diskMd5 = ReadChdHeaderMd5(path);
     if (depth == 0) StartSet(options_.dontCutExt ? name : FileTitle(name));
@@ -211,13 +204,13 @@ class FolderScan {
         rom.crc = FileCrc32(path);
         if (options_.createMd5) {
           rom.md5 = FileMd5(path, fileError, Poll());
-          if (fileError.IsSet()) return kResultFailed;
+          if (fileError.IsSet()) return false;
         }
       }
       set_.roms.push_back(std::move(rom));
     }
     if (depth == 0) FinishSet();
-    return kResultDone;
+    return true;
   }
 
   // An archive in the scanned folder: one set of its members. An archive
@@ -264,24 +257,19 @@ class FolderScan {
 
   // Lets a cancel request end the reading of a large file.
   PollFunction Poll() const {
-    if (list_.progress == nullptr) return {};
-    return [this] { list_.PollCancel(); };
+    if (!context_.CanCancel()) return {};
+    return [this] { context_.PollCancel(); };
   }
 
   SetList& list_;
   const ScanOptions& options_;
+  OperationContext& context_;
   const std::string root_;
   const int total_;
   int done_ = 0;
   SetRecord set_;
   bool archiveError_ = false;
 };
-
-// The folder as given without trailing "/" (the file system root stays "/").
-std::string TrimFolder(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
-}
 
 // The absolute form that entry names are cut against; a relative folder is
 // taken from the working folder.
@@ -293,12 +281,6 @@ std::string AbsoluteFolder(const std::string& folder) {
   free(cwd);
   if (absolute.back() != '/') absolute += '/';
   return absolute + folder;
-}
-
-std::string LastComponent(const std::string& folder) {
-  const size_t slash = folder.rfind('/');
-  const std::string last = slash == std::string::npos ? folder : folder.substr(slash + 1);
-  return last.empty() ? folder : last;
 }
 
 }  // namespace
@@ -314,39 +296,35 @@ int CountEntries(const std::string& folder, int count) {
   return count;
 }
 
-int ScanFolder(SetList& list, const std::string& folder, bool pathsOffByDefault) {
-  return ScanFolder(list, folder, ReadScanOptions(pathsOffByDefault));
-}
-
-int ScanFolder(SetList& list, const std::string& givenFolder, const ScanOptions& options) {
+ReadResult ScanFolder(SetList& list, const std::string& givenFolder, const ScanOptions& options,
+                      const std::string& userName, OperationContext& context) {
   list.Reset(std::string());
-  list.ResetProgress(false);
+  context.ResetProgress(false);
   const std::string folder = TrimFolder(givenFolder);
   const std::string root = AbsoluteFolder(folder);
-  int result;
+  ReadResult read;
   try {
-    FolderScan scan(list, options, root, CountEntries(root, 0));
-    result = scan.ScanDirectory(root, 0);
-    if (result == kResultFailed) {
-      const FileError error = scan.fileError;
+    FolderScan scan(list, options, context, root, CountEntries(root, 0));
+    if (!scan.ScanDirectory(root, 0)) {
+      read.fileError = scan.fileError;
       list.Clear();
-      list.fileError = error;
-      return kResultFailed;
+      return read;
     }
-    if (result == kResultDone) {
-      list.filePath = folder;
-      list.header.name = LastComponent(folder);
-      list.header.version = LocalDateText(time(nullptr));
-      list.header.description = list.header.name + " (" + list.header.version + ")";
-      list.header.author = GetUserPrefix();
-      list.ResetProgress(true);
-      list.SortGames();
-    }
+    if (scan.FoundDamagedArchives()) context.Tell(kStrZipErrors, kStrCaptionWarning, MessageIcon::Exclamation);
   } catch (const ExCancel&) {
-    result = kResultCancelled;
+    list.Clear();
+    read.result = Result::Cancelled;
+    return read;
   }
-  if (result == kResultCancelled) list.Clear();
-  return result;
+  list.filePath = folder;
+  list.header.name = FolderName(folder);
+  list.header.version = LocalDateText(time(nullptr));
+  list.header.description = list.header.name + " (" + list.header.version + ")";
+  list.header.author = userName;
+  context.ResetProgress(true);
+  list.SortGames();
+  read.result = Result::Done;
+  return read;
 }
 
 }  // namespace quorvane

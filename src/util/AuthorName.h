@@ -1,8 +1,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace quorvane {
+
+// The possessive of a name, followed by a blank: "Chris' " for a name ending
+// in "s" or "S", else "Bob's ".
+std::string Possessive(std::string_view name);
+
+// The prefix that the log and GoodTools readers put before a list's name and
+// description: the user's name in the possessive followed by `words`
+// ("missing ", "available ", or nothing). Empty when no user name is set.
+std::string UserNamePrefix(std::string_view user, std::string_view words);
 
 // Keeps a possessive in front of a list name in step with its author: when
 // `text` begins with `oldAuthor` + "'s " or `oldAuthor` + "' ", the old name

@@ -27,4 +27,15 @@ std::string FileExtension(std::string_view path) {
   return dot == std::string_view::npos ? std::string() : std::string(last.substr(dot + 1));
 }
 
+std::string TrimFolder(std::string_view folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+  return std::string(folder);
+}
+
+std::string FolderName(std::string_view folder) {
+  const std::string trimmed = TrimFolder(folder);
+  const std::string_view last = LastComponent(trimmed);
+  return last.empty() ? trimmed : std::string(last);
+}
+
 }  // namespace quorvane

@@ -18,4 +18,11 @@ std::string FileTitle(std::string_view path);
 // component holds no dot, so "my.dats/list" has no extension.
 std::string FileExtension(std::string_view path);
 
+// A folder path without its trailing "/" (the file system root stays "/").
+std::string TrimFolder(std::string_view folder);
+
+// The name of a folder: its last component, dots included ("roms.v2");
+// trailing "/" do not count; the root is "/".
+std::string FolderName(std::string_view folder);
+
 }  // namespace quorvane

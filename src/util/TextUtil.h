@@ -52,6 +52,9 @@ inline constexpr bool IsSpace(char c) {
 std::string_view Trim(std::string_view text);
 std::string_view TrimLeft(std::string_view text);
 
+// Removes one leading double quote, then one trailing double quote.
+std::string_view StripQuotes(std::string_view text);
+
 bool StartsWith(std::string_view text, std::string_view prefix);
 bool EndsWith(std::string_view text, std::string_view suffix);
 bool Contains(std::string_view text, std::string_view part);

@@ -46,13 +46,14 @@ TEST(FileTypeDialog, EachButtonAnswersWithItsKind) {
     SCOPED_TRACE(c.button);
     FileTypeDialog dialog;
     EXPECT_EQ(test::Click(dialog, c.button), QDialog::Accepted);
-    EXPECT_EQ(dialog.ChosenKind(), c.kind);
+    // The kinds' numbers are stable: 0 stands for no choice.
+    EXPECT_EQ(dialog.ChosenKind() ? static_cast<int>(*dialog.ChosenKind()) : 0, c.kind);
   }
   FileTypeDialog escaped;
   escaped.show();
   QTest::keyClick(&escaped, Qt::Key_Escape);
   EXPECT_EQ(escaped.result(), QDialog::Rejected);
-  EXPECT_EQ(escaped.ChosenKind(), 0);
+  EXPECT_FALSE(escaped.ChosenKind());
 }
 
 TEST(GoodLogDialog, AsksForOldOrNewNames) {

@@ -40,16 +40,16 @@ TEST(CommandLine, ParsesOptionsAsWholeArguments) {
     bool hasInput;
     const char* input;
     const char* output;
-    int kind;
+    OutputKind kind;
   };
   const Case cases[] = {
-      {{"/l=a.dat"}, true, "a.dat", "", 1},
-      {{"/L=\"my list.dat\"", "/S=out"}, true, "my list.dat", "out", 1},
-      {{"/l=a", "/L=b", "/s=c", "/S=d"}, true, "a", "c", 1},
-      {{"/bat", "/RCDAT", "/l=x"}, true, "x", "", 2},
-      {{"/l=x/rcdat", "/txt"}, true, "x/rcdat", "", 6},
-      {{"/GET", "/l=x"}, true, "x", "", 7},
-      {{"./foo", "/s=y"}, false, "", "y", 1},
+      {{"/l=a.dat"}, true, "a.dat", "", OutputKind::ClrMameProDat},
+      {{"/L=\"my list.dat\"", "/S=out"}, true, "my list.dat", "out", OutputKind::ClrMameProDat},
+      {{"/l=a", "/L=b", "/s=c", "/S=d"}, true, "a", "c", OutputKind::ClrMameProDat},
+      {{"/bat", "/RCDAT", "/l=x"}, true, "x", "", OutputKind::RomCenterDat},
+      {{"/l=x/rcdat", "/txt"}, true, "x/rcdat", "", OutputKind::SimpleList},
+      {{"/GET", "/l=x"}, true, "x", "", OutputKind::GetList},
+      {{"./foo", "/s=y"}, false, "", "y", OutputKind::ClrMameProDat},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "export/SaveList.h"
-#include "import/LoadFile.h"
+#include "export/OutputFormats.h"
+#include "operations/SaveList.h"
+#include "operations/LoadFile.h"
 #include "model/ModelBuilders.h"
 #include "model/SetList.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 std::string Written(const SetList& list) {
   test::TempDir dir;
-  EXPECT_EQ(WriteClrMameProDat(list, dir.File("out.dat")), kResultDone);
+  EXPECT_EQ(WriteClrMameProDat(list, dir.File("out.dat"), test::Silent()), Result::Done);
   return test::ReadFile(dir.File("out.dat"));
 }
 
@@ -36,7 +37,7 @@ TEST(ClrMameProWriter, WritesTheExactLayout) {
   list.games = {clone, parent, Set("nothing")};
   list.resources = {Set("bios", {Rom("b", 1, 1, "ignored")}, "parent")};
   list.resources[0].roms[0].mergeName = "b";
-  list.LinkSets();
+  list.LinkSets(test::Silent());
 
   EXPECT_EQ(Written(list),
             "clrmamepro (\r\n\tauthor \"Me\"\r\n)\r\n\r\n"
@@ -59,25 +60,27 @@ TEST(ClrMameProWriter, PathRule) {
   SetList list;
   list.filePath = dir.File("list.log");
   list.games = {Set("g", {Rom("r", 1, 1)})};
-  EXPECT_EQ(WriteClrMameProDat(list, ""), kResultDone);
+  EXPECT_EQ(WriteClrMameProDat(list, "", test::Silent()), Result::Done);
   EXPECT_FALSE(test::ReadFile(dir.File("list.dat")).empty());
-  EXPECT_EQ(WriteClrMameProDat(list, dir.File("noext")), kResultDone);
+  EXPECT_EQ(WriteClrMameProDat(list, dir.File("noext"), test::Silent()), Result::Done);
   EXPECT_FALSE(test::ReadFile(dir.File("noext.dat")).empty());
-  EXPECT_EQ(SaveList(list, dir.File("x.txt"), 3), kResultFailed);
+  EXPECT_EQ(SaveList(list, dir.File("x.txt"), static_cast<OutputKind>(3), test::Silent()), Result::Failed);
 }
 
 TEST(ClrMameProWriter, ReadingTheOutputAgainGivesTheSameOutput) {
+  QUORVANE_REQUIRE_SHARED_DATA();
   const char* files[] = {"MAME v0.124b.dat", "HBMAME.dat", "Neo-Geo 20080325.dat", "Sony - PlayStation 2.dat",
                          "test-cmp.dat", "64bit.dat", "doublespace.dat"};
   test::TempDir dir;
   for (const char* name : files) {
     SCOPED_TRACE(name);
     SetList first;
-    ASSERT_EQ(LoadFile(first, std::string(QUORVANE_SHARED_DATA) + "/clrmamepro/" + name, true), kResultDone);
-    ASSERT_EQ(WriteClrMameProDat(first, dir.File("1.dat")), kResultDone);
+    ASSERT_EQ(LoadFile(first, test::SharedFile("clrmamepro/") + name, true, ReadOptions{}, test::Silent()).result,
+              Result::Done);
+    ASSERT_EQ(WriteClrMameProDat(first, dir.File("1.dat"), test::Silent()), Result::Done);
     SetList second;
-    ASSERT_EQ(LoadFile(second, dir.File("1.dat"), true), kResultDone);
-    ASSERT_EQ(WriteClrMameProDat(second, dir.File("2.dat")), kResultDone);
+    ASSERT_EQ(LoadFile(second, dir.File("1.dat"), true, ReadOptions{}, test::Silent()).result, Result::Done);
+    ASSERT_EQ(WriteClrMameProDat(second, dir.File("2.dat"), test::Silent()), Result::Done);
     EXPECT_EQ(second.SetCount(), first.SetCount());
     EXPECT_EQ(second.RomCount(), first.RomCount());
     EXPECT_TRUE(test::ReadFile(dir.File("1.dat")) == test::ReadFile(dir.File("2.dat")));

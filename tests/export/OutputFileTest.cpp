@@ -8,7 +8,8 @@
 
 #include "TestSupport.h"
 #include "export/OutputFile.h"
-#include "export/SaveList.h"
+#include "export/OutputFormats.h"
+#include "operations/SaveList.h"
 #include "model/ModelBuilders.h"
 #include "model/SetList.h"
 
@@ -52,10 +53,10 @@ TEST(OutputFile, FailuresLeaveNothingBehind) {
   rlimit limited = saved;
   limited.rlim_cur = 4096;
   setrlimit(RLIMIT_FSIZE, &limited);
-  const int result = WriteClrMameProDat(list, target);
+  const Result result = WriteClrMameProDat(list, target, test::Silent());
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(result, kResultFailed);
+  EXPECT_EQ(result, Result::Failed);
   EXPECT_EQ(test::ReadFile(target), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
@@ -66,9 +67,8 @@ TEST(OutputFile, CancelDeletesThePartialFile) {
   test::WriteFile(target, "old");
   SetList list;
   for (int i = 0; i < 10; ++i) list.games.push_back(test::Set("g" + std::to_string(i), {test::Rom("r", 1, 1)}));
-  test::RecordingProgress cancelling(5);
-  list.progress = &cancelling;
-  EXPECT_EQ(WriteClrMameProDat(list, target), kResultCancelled);
+  test::RecordingContext cancelling(5);
+  EXPECT_EQ(WriteClrMameProDat(list, target, cancelling), Result::Cancelled);
   EXPECT_EQ(test::ReadFile(target), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }

@@ -3,7 +3,8 @@
 #include <filesystem>
 
 #include "TestSupport.h"
-#include "export/SaveList.h"
+#include "export/OutputFormats.h"
+#include "operations/SaveList.h"
 #include "model/ModelBuilders.h"
 #include "model/SetList.h"
 
@@ -14,9 +15,9 @@ using test::Set;
 
 namespace {
 
-std::string Written(const SetList& list, int kind) {
+std::string Written(const SetList& list, OutputKind kind) {
   test::TempDir dir;
-  EXPECT_EQ(SaveList(list, dir.File("out.x"), kind), kResultDone);
+  EXPECT_EQ(SaveList(list, dir.File("out.x"), kind, test::Silent()), Result::Done);
   return test::ReadFile(dir.File("out.x"));
 }
 
@@ -25,7 +26,10 @@ SetList SmallList() {
   SetList list;
   list.header.name = "Name";
   list.header.description = "My List";
-  list.extraInfo = "Max 3 - Have 1 - Miss 2";
+  list.statistics.kind = ListStatistics::Kind::HaveList;  // "Max 3 - Have 1 - Miss 2"
+  list.statistics.max = 3;
+  list.statistics.have = 1;
+  list.statistics.miss = 2;
   SetRecord pac = Set("pac%man");
   pac.description = "Pac-Man";
   list.games = {Set(""), Set("galaxian"), pac};
@@ -37,19 +41,19 @@ SetList SmallList() {
 
 TEST(PlainListWriters, WriteTheExactLayouts) {
   const SetList list = SmallList();
-  EXPECT_EQ(Written(list, kOutBatchFile),
+  EXPECT_EQ(Written(list, OutputKind::BatchFile),
             "@echo off\r\necho My List\r\necho Copying files...\r\nmd _temp\r\n\r\n"
             "echo ---[ GAMES ]---\r\n\r\n"
             "copy \"galaxian.*\" _temp\r\ncopy \"pac?man.*\" _temp\r\n\r\n"
             "echo ---[ RESOURCES ]---\r\n\r\n"
             "copy \"neogeo.*\" _temp\r\n"
             "\r\nrename _temp \"_My List\"\r\n\r\necho Finished.\r\n");
-  EXPECT_EQ(Written(list, kOutGetList),
+  EXPECT_EQ(Written(list, OutputKind::GetList),
             "My List\r\n\r\n---[ GAMES ]---\r\n\r\nget galaxian.zip\r\nget pac%man.zip\r\n\r\n"
             "---[ RESOURCES ]---\r\n\r\nget neogeo.zip\r\n");
-  EXPECT_EQ(Written(list, kOutSimpleList),
+  EXPECT_EQ(Written(list, OutputKind::SimpleList),
             "My List\r\nMax 3 - Have 1 - Miss 2\r\n\r\ngalaxian\r\npac%man\r\nneogeo\r\n");
-  EXPECT_EQ(Written(list, kOutLinkList),
+  EXPECT_EQ(Written(list, OutputKind::LinkList),
             "<head>\r\n  <title>My List</title>\r\n</head>\r\n\r\n<body>\r\n  <h2>My List</h2>\r\n\r\n"
             "  <h3>---[ GAMES ]---</h3>\r\n\r\n"
             "  <a href=\"galaxian.zip\">galaxian</a><br>\r\n"
@@ -61,18 +65,18 @@ TEST(PlainListWriters, WriteTheExactLayouts) {
 
 TEST(PlainListWriters, EmptyListsAndSingleSections) {
   SetList empty;
-  EXPECT_EQ(Written(empty, kOutBatchFile),
+  EXPECT_EQ(Written(empty, OutputKind::BatchFile),
             "@echo off\r\necho Copying files...\r\nmd _temp\r\n\r\n\r\nrename _temp \"_\"\r\n\r\necho Finished.\r\n");
-  EXPECT_EQ(Written(empty, kOutGetList), "");
-  EXPECT_EQ(Written(empty, kOutSimpleList), "\r\n");
-  EXPECT_EQ(Written(empty, kOutLinkList), "<head>\r\n</head>\r\n\r\n<body>\r\n</body>\r\n");
+  EXPECT_EQ(Written(empty, OutputKind::GetList), "");
+  EXPECT_EQ(Written(empty, OutputKind::SimpleList), "\r\n");
+  EXPECT_EQ(Written(empty, OutputKind::LinkList), "<head>\r\n</head>\r\n\r\n<body>\r\n</body>\r\n");
 
   SetList resourcesOnly;
   resourcesOnly.resources = {Set("bios")};
-  EXPECT_EQ(Written(resourcesOnly, kOutGetList), "---[ RESOURCES ]---\r\n\r\nget bios.zip\r\n");
+  EXPECT_EQ(Written(resourcesOnly, OutputKind::GetList), "---[ RESOURCES ]---\r\n\r\nget bios.zip\r\n");
   SetList gamesOnly;
   gamesOnly.games = {Set("g")};
-  EXPECT_EQ(Written(gamesOnly, kOutGetList), "---[ GAMES ]---\r\n\r\nget g.zip\r\n");
+  EXPECT_EQ(Written(gamesOnly, OutputKind::GetList), "---[ GAMES ]---\r\n\r\nget g.zip\r\n");
 }
 
 TEST(PlainListWriters, TitleIsDescriptionElseNameElsePath) {
@@ -94,7 +98,7 @@ TEST(PlainListWriters, TitleIsDescriptionElseNameElsePath) {
     list.header.description = c.description;
     list.header.name = c.name;
     list.filePath = c.path;
-    EXPECT_EQ(Written(list, kOutSimpleList).substr(0, std::string(c.firstLine).size()), c.firstLine);
+    EXPECT_EQ(Written(list, OutputKind::SimpleList).substr(0, std::string(c.firstLine).size()), c.firstLine);
   }
 }
 
@@ -111,7 +115,7 @@ TEST(BatchFileWriter, LongNamesAreCutAroundAStar) {
     for (size_t i = 0; i < c.length; ++i) name += static_cast<char>('a' + i % 26);
     SetList list;
     list.games = {Set(name)};
-    const std::string written = Written(list, kOutBatchFile);
+    const std::string written = Written(list, OutputKind::BatchFile);
     const size_t begin = written.find("copy ");
     const std::string line = written.substr(begin, written.find("\r\n", begin) - begin);
     EXPECT_EQ(line.size(), c.lineLength);
@@ -141,7 +145,7 @@ TEST(BatchFileWriter, EscapesWhatTheCommandInterpreterWouldRun) {
     SetList list;
     list.header.description = c.text;
     list.games = {Set(c.text)};
-    const std::string written = Written(list, kOutBatchFile);
+    const std::string written = Written(list, OutputKind::BatchFile);
     EXPECT_NE(written.find(std::string("\r\n") + c.echoLine + "\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find(std::string("\r\n") + c.copyLine + "\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find(std::string("\r\n") + c.renameLine + "\r\n"), std::string::npos) << written;
@@ -155,7 +159,7 @@ TEST(LinkListWriter, EscapesMarkupAndEncodesAddresses) {
   SetRecord set = Set("a b#1?%/&é~!$'()*+,;=:@");
   set.description = "<script>alert(\"x\")</script>";
   list.games = {set, Set("x<y")};
-  const std::string written = Written(list, kOutLinkList);
+  const std::string written = Written(list, OutputKind::LinkList);
   EXPECT_NE(written.find("  <title>&lt;Tom &amp; &quot;Jerry&quot;&gt;</title>\r\n"), std::string::npos);
   EXPECT_NE(written.find("  <h2>&lt;Tom &amp; &quot;Jerry&quot;&gt;</h2>\r\n"), std::string::npos);
   EXPECT_NE(written.find("  <a href=\"http://host/get?a=1&amp;b=&quot;2&quot;/a%20b%231%3F%25%2F%26%C3%A9~!$'()*+,;=:@"
@@ -167,25 +171,24 @@ TEST(LinkListWriter, EscapesMarkupAndEncodesAddresses) {
 
 TEST(PlainListWriters, PathRuleAndCancel) {
   struct Case {
-    int kind;
+    OutputKind kind;
     const char* extension;
   };
   const Case cases[] = {
-      {kOutBatchFile, ".bat"}, {kOutSimpleList, ".txt"}, {kOutGetList, ".txt"}, {kOutLinkList, ".htm"}};
+      {OutputKind::BatchFile, ".bat"}, {OutputKind::SimpleList, ".txt"}, {OutputKind::GetList, ".txt"}, {OutputKind::LinkList, ".htm"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind);
+    SCOPED_TRACE(c.extension);
     test::TempDir dir;
     SetList list;
     list.filePath = dir.File("list.dat");
     list.games = {Set("a"), Set("b"), Set("c")};
-    EXPECT_EQ(SaveList(list, "", c.kind), kResultDone);
+    EXPECT_EQ(SaveList(list, "", c.kind, test::Silent()), Result::Done);
     EXPECT_TRUE(std::filesystem::exists(dir.File(std::string("list") + c.extension)));
-    EXPECT_EQ(SaveList(list, dir.File("noext"), c.kind), kResultDone);
+    EXPECT_EQ(SaveList(list, dir.File("noext"), c.kind, test::Silent()), Result::Done);
     EXPECT_TRUE(std::filesystem::exists(dir.File(std::string("noext") + c.extension)));
 
-    test::RecordingProgress cancelling(2);
-    list.progress = &cancelling;
-    EXPECT_EQ(SaveList(list, dir.File("cancelled.x"), c.kind), kResultCancelled);
+    test::RecordingContext cancelling(2);
+    EXPECT_EQ(SaveList(list, dir.File("cancelled.x"), c.kind, cancelling), Result::Cancelled);
     EXPECT_FALSE(std::filesystem::exists(dir.File("cancelled.x")));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
   }

@@ -5,8 +5,9 @@
 #include <tuple>
 
 #include "TestSupport.h"
-#include "export/SaveList.h"
-#include "import/LoadFile.h"
+#include "export/OutputFormats.h"
+#include "operations/SaveList.h"
+#include "operations/LoadFile.h"
 #include "import/RomCenterReader.h"
 #include "model/ModelBuilders.h"
 #include "model/SetList.h"
@@ -35,7 +36,7 @@ std::string Separated(std::string text) {
 
 std::string Written(const SetList& list) {
   test::TempDir dir;
-  EXPECT_EQ(WriteRomCenterDat(list, dir.File("out.dat")), kResultDone);
+  EXPECT_EQ(WriteRomCenterDat(list, dir.File("out.dat"), test::Silent()), Result::Done);
   return test::ReadFile(dir.File("out.dat"));
 }
 
@@ -72,7 +73,7 @@ TEST(RomCenterWriter, WritesTheExactLayout) {
   SetRecord bios = Set("bios", {Rom("b", 2, 0xFF)}, "parent");
   bios.description = "BIOS";
   list.resources = {bios};
-  list.LinkSets();
+  list.LinkSets(test::Silent());
 
   EXPECT_EQ(Written(list), Separated("[CREDITS]\r\nAuthor=Me\r\nVersion=1.0\r\nComment=Cat\r\n"
                                      "[DAT]\r\nversion=2.00\r\n[EMULATOR]\r\nrefname=Name\r\nversion=Desc\r\n"
@@ -99,27 +100,27 @@ TEST(RomCenterWriter, ReplacesSeparatorsAndLineBreaksAndReportsThem) {
           {Rom("price 5€.bin", 7, 0x77), Rom("line\nbreak", 8, 0x88), Rom("plain", 9, 9)});
   set.description = "¬ sign";
   list.games = {set};
-  list.LinkSets();
-  test::RecordingMessenger messenger;
-  list.messenger = &messenger;  // no progress sink: the report still comes
+  list.LinkSets(test::Silent());
+  test::RecordingContext commandLine(0, false);  // not interactive: the report still comes
+  std::vector<test::ShownMessage>& messages = commandLine.messenger.messages;
 
   test::TempDir dir;
-  ASSERT_EQ(WriteRomCenterDat(list, dir.File("out.dat")), kResultDone);
+  ASSERT_EQ(WriteRomCenterDat(list, dir.File("out.dat"), commandLine), Result::Done);
   const std::string written = test::ReadFile(dir.File("out.dat"));
   EXPECT_NE(written.find("Author=two??lines\r\n"), std::string::npos);
   EXPECT_NE(written.find("Comment=5€ ok in the header\r\n"), std::string::npos);
   EXPECT_NE(written.find(Separated("¬a?b¬? sign¬a?b¬? sign¬price 5?.bin¬00000077¬7¬¬¬\r\n")), std::string::npos);
   EXPECT_NE(written.find(Separated("¬a?b¬? sign¬a?b¬? sign¬line?break¬00000088¬8¬¬¬\r\n")), std::string::npos);
   // Per line the set name and description twice, plus the changed ROM name.
-  ASSERT_EQ(messenger.messages.size(), 1u);
-  EXPECT_EQ(messenger.messages[0].textId, kStrRomCenterFieldsChanged);
-  EXPECT_EQ(messenger.messages[0].captionId, kStrCaptionInfo);
-  EXPECT_EQ(messenger.messages[0].icon, MessageIcon::Information);
-  EXPECT_EQ(messenger.messages[0].args, (std::vector<std::string>{"15"}));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].textId, kStrRomCenterFieldsChanged);
+  EXPECT_EQ(messages[0].captionId, kStrCaptionInfo);
+  EXPECT_EQ(messages[0].icon, MessageIcon::Information);
+  EXPECT_EQ(messages[0].args, (std::vector<std::string>{"15"}));
 
   // Every field reads back in its place.
   SetList back;
-  ASSERT_EQ(ReadRomCenterDat(back, dir.File("out.dat")), kResultDone);
+  ASSERT_EQ(ReadRomCenterDat(back, ListSource::File(dir.File("out.dat")), test::Silent()), Result::Done);
   ASSERT_EQ(back.games.size(), 1u);
   ASSERT_EQ(back.games[0].roms.size(), 3u);
   EXPECT_EQ(back.games[0].roms[0].name, "line?break");
@@ -127,14 +128,15 @@ TEST(RomCenterWriter, ReplacesSeparatorsAndLineBreaksAndReportsThem) {
   EXPECT_EQ(back.games[0].roms[0].crc, 0x88u);
   EXPECT_EQ(back.games[0].roms[2].name, "price 5?.bin");
 
-  messenger.messages.clear();
+  messages.clear();
   list.games[0] = Set("clean", {Rom("r", 1, 1)});
   list.header.author.clear();
-  ASSERT_EQ(WriteRomCenterDat(list, dir.File("out.dat")), kResultDone);
-  EXPECT_TRUE(messenger.messages.empty());
+  ASSERT_EQ(WriteRomCenterDat(list, dir.File("out.dat"), commandLine), Result::Done);
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST(RomCenterWriter, RoundTripKeepsSetsRomsAndParents) {
+  QUORVANE_REQUIRE_SHARED_DATA();
   struct Case {
     const char* file;
     size_t minimumSets;
@@ -149,13 +151,13 @@ TEST(RomCenterWriter, RoundTripKeepsSetsRomsAndParents) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     SetList first;
-    ASSERT_EQ(LoadFile(first, std::string(QUORVANE_SHARED_DATA) + "/" + c.file, true), kResultDone);
-    ASSERT_EQ(WriteRomCenterDat(first, dir.File("rc.dat")), kResultDone);
+    ASSERT_EQ(LoadFile(first, test::SharedFile(c.file), true, ReadOptions{}, test::Silent()).result, Result::Done);
+    ASSERT_EQ(WriteRomCenterDat(first, dir.File("rc.dat"), test::Silent()), Result::Done);
     SetList second;
-    ASSERT_EQ(LoadFile(second, dir.File("rc.dat"), true), kResultDone);
-    ASSERT_EQ(WriteClrMameProDat(second, dir.File("cm.dat")), kResultDone);
+    ASSERT_EQ(LoadFile(second, dir.File("rc.dat"), true, ReadOptions{}, test::Silent()).result, Result::Done);
+    ASSERT_EQ(WriteClrMameProDat(second, dir.File("cm.dat"), test::Silent()), Result::Done);
     SetList third;
-    ASSERT_EQ(LoadFile(third, dir.File("cm.dat"), true), kResultDone);
+    ASSERT_EQ(LoadFile(third, dir.File("cm.dat"), true, ReadOptions{}, test::Silent()).result, Result::Done);
 
     const auto expected = Summary(first);
     EXPECT_GE(expected.size(), c.minimumSets);
@@ -169,14 +171,13 @@ TEST(RomCenterWriter, PathRuleAndCancel) {
   SetList list;
   list.filePath = dir.File("list.log");
   list.games = {Set("g", {Rom("r1", 1, 1), Rom("r2", 2, 2)}), Set("h", {Rom("r", 1, 1)})};
-  EXPECT_EQ(SaveList(list, "", kOutRomCenterDat), kResultDone);
+  EXPECT_EQ(SaveList(list, "", OutputKind::RomCenterDat, test::Silent()), Result::Done);
   EXPECT_TRUE(std::filesystem::exists(dir.File("list.dat")));
-  EXPECT_EQ(SaveList(list, dir.File("noext"), kOutRomCenterDat), kResultDone);
+  EXPECT_EQ(SaveList(list, dir.File("noext"), OutputKind::RomCenterDat, test::Silent()), Result::Done);
   EXPECT_TRUE(std::filesystem::exists(dir.File("noext.dat")));
 
-  test::RecordingProgress cancelling(3);
-  list.progress = &cancelling;
-  EXPECT_EQ(WriteRomCenterDat(list, dir.File("cancelled.dat")), kResultCancelled);
+  test::RecordingContext cancelling(3);
+  EXPECT_EQ(WriteRomCenterDat(list, dir.File("cancelled.dat"), cancelling), Result::Cancelled);
   EXPECT_FALSE(std::filesystem::exists(dir.File("cancelled.dat")));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);  // no temporary file left
 }

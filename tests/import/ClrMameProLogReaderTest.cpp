@@ -2,9 +2,10 @@
 
 #include "TestSupport.h"
 #include "import/ClrMameProLogReader.h"
-#include "import/LoadFile.h"
+#include "import/MarkedLine.h"
+#include "operations/LoadFile.h"
 #include "model/SetList.h"
-#include "platform/Registry.h"
+#include "mirc/StatisticsText.h"
 
 namespace quorvane {
 
@@ -12,15 +13,15 @@ namespace {
 
 class ClrMameProLogReaderTest : public ::testing::Test {
  protected:
-  int Read(const std::string& text, const std::string& name = "mame.log") {
-    path = dir.File(name);
-    test::WriteFile(path, text);
-    return ReadClrMameProLog(list, path);
+  Result Read(const std::string& text, OperationContext& context = test::Silent()) {
+    text_ = text;
+    return ReadClrMameProLog(list, Source(), "", context);
   }
-  test::TempRegistry registry;
-  test::TempDir dir;
-  std::string path;
+  ListSource Source() const { return ListSource::Bytes(text_, "mame.log"); }
   SetList list;
+
+ private:
+  std::string text_;
 };
 
 const char* const kLog =
@@ -92,7 +93,7 @@ TEST(ExtractField, MarkersAndEndMarkers) {
 }
 
 TEST_F(ClrMameProLogReaderTest, ReadsSetsRomsSamplesAndStatistics) {
-  ASSERT_EQ(Read(kLog), kResultDone);
+  ASSERT_EQ(Read(kLog), Result::Done);
   EXPECT_EQ(list.header.name, "mame");
   EXPECT_EQ(list.header.description, "mame");
   EXPECT_EQ(list.header.category, "FIXDATFILE");
@@ -149,8 +150,8 @@ TEST_F(ClrMameProLogReaderTest, ReadsSetsRomsSamplesAndStatistics) {
   EXPECT_EQ(bios.roms[1].size, 131072u);
   EXPECT_EQ(bios.roms[1].crc, 0x9036d879u);
 
-  EXPECT_EQ(list.extraInfo, "Max 100 - Have 84 - Wrong 6 - Miss 10");
-  EXPECT_EQ(list.ircStatsText, "- mame stats:\n- Max^b 100 ^b- Have^b 84 ^b- Wrong^b 6 ^b- Miss^b 10 ^b\n- [^k03" +
+  EXPECT_EQ(ExtraInfoLine(list.statistics), "Max 100 - Have 84 - Wrong 6 - Miss 10");
+  EXPECT_EQ(IrcStatisticsText(list.statistics), "- mame stats:\n- Max^b 100 ^b- Have^b 84 ^b- Wrong^b 6 ^b- Miss^b 10 ^b\n- [^k03" +
                                    Repeat("»", 34) + "^k04" + Repeat("»", 6) + "^k15^k] [^k04Incomplete^k]");
 }
 
@@ -169,8 +170,8 @@ TEST_F(ClrMameProLogReaderTest, StatisticsFromSummaryLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.summary);
-    ASSERT_EQ(Read(c.summary), kResultDone);
-    EXPECT_EQ(list.extraInfo, c.extraInfo);
+    ASSERT_EQ(Read(c.summary), Result::Done);
+    EXPECT_EQ(ExtraInfoLine(list.statistics), c.extraInfo);
   }
 }
 
@@ -182,15 +183,16 @@ TEST_F(ClrMameProLogReaderTest, UserNameGivesAuthorAndPrefix) {
   const Case cases[] = {{"Chris", "Chris' missing mame"}, {"Bob", "Bob's missing mame"}, {"", "mame"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.user);
-    WriteRegString(kRegOptions, "Prefix", c.user);
-    test::WriteFile(dir.File("mame.log"), "Pac-Man [FOLDER: pacman]\nmissing rom: a [size: 1] [CRC32: 1]\n");
+    const std::string text = "Pac-Man [FOLDER: pacman]\nmissing rom: a [size: 1] [CRC32: 1]\n";
+    ReadOptions options;
+    options.userName = c.user;
     SetList loaded;
-    ASSERT_EQ(LoadFile(loaded, dir.File("mame.log"), true), kResultDone);
+    ASSERT_EQ(LoadFile(loaded, ListSource::Bytes(text, "mame.log"), true, options, test::Silent()).result, Result::Done);
     EXPECT_EQ(loaded.header.name, c.name);
     EXPECT_EQ(loaded.header.description.substr(0, loaded.header.description.find(" (")), c.name);
     EXPECT_EQ(loaded.header.author, c.user);
     EXPECT_EQ(loaded.header.category, "FIXDATFILE");
-    EXPECT_EQ(loaded.ircStatsText.substr(0, 14), "- mame stats:\n");
+    EXPECT_EQ(IrcStatisticsText(loaded.statistics).substr(0, 14), "- mame stats:\n");
   }
 }
 
@@ -200,7 +202,7 @@ TEST_F(ClrMameProLogReaderTest, BadInputIsReadWithoutHarm) {
   const std::string digits(10 << 20, '9');
   ASSERT_EQ(Read("x [FOLDER: " + letters + "]\nmissing rom: " + letters + " [size: " + digits + "] [CRC32: " + letters +
                  "\n"),
-            kResultDone);
+            Result::Done);
   ASSERT_EQ(list.games.size(), 1u);
   EXPECT_EQ(list.games[0].name, letters);
   ASSERT_EQ(list.games[0].roms.size(), 1u);
@@ -219,7 +221,7 @@ TEST_F(ClrMameProLogReaderTest, BadInputIsReadWithoutHarm) {
                  "Missing roms:\n"
                  "Wrong sized roms: [\n"
                  " [FOLDER: named]\n"),
-            kResultDone);
+            Result::Done);
   ASSERT_EQ(list.games.size(), 1u);
   EXPECT_EQ(list.games[0].name, "named");
   EXPECT_EQ(list.games[0].description, "");
@@ -230,20 +232,19 @@ TEST_F(ClrMameProLogReaderTest, BadInputIsReadWithoutHarm) {
   EXPECT_EQ(list.games[0].roms[1].name, "a");
   EXPECT_EQ(list.games[0].roms[2].name, "b");
   EXPECT_TRUE(list.resources.empty());
-  EXPECT_EQ(list.extraInfo, "Max 0 - Have 0 - Wrong 0 - Miss 0");
+  EXPECT_EQ(ExtraInfoLine(list.statistics), "Max 0 - Have 0 - Wrong 0 - Miss 0");
 }
 
 TEST_F(ClrMameProLogReaderTest, MissingFileAndCancel) {
-  EXPECT_EQ(ReadClrMameProLog(list, dir.File("missing.log")), kResultFailed);
+  EXPECT_EQ(ReadClrMameProLog(list, ListSource::File("/nonexistent/missing.log"), "", test::Silent()), Result::Failed);
 
-  test::RecordingProgress cancelling(25);
-  list.progress = &cancelling;
+  test::RecordingContext cancelling(25);
   std::string text;
   for (int i = 0; i < 50; ++i) text += "G [FOLDER: g" + std::to_string(i) + "]\nmissing rom: r [size: 1] [CRC32: 1]\n";
-  EXPECT_EQ(Read(text), kResultCancelled);
+  EXPECT_EQ(Read(text, cancelling), Result::Cancelled);
   EXPECT_TRUE(list.games.empty());
   EXPECT_EQ(list.header.name, "");
-  EXPECT_EQ(list.extraInfo, "");
+  EXPECT_EQ(ExtraInfoLine(list.statistics), "");
 }
 
 }  // namespace quorvane

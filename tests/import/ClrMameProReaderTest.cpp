@@ -2,8 +2,10 @@
 
 #include "TestSupport.h"
 #include "import/ClrMameProReader.h"
-#include "import/LoadFile.h"
+#include "import/ListSource.h"
+#include "operations/LoadFile.h"
 #include "model/SetList.h"
+#include "util/TextUtil.h"
 
 namespace quorvane {
 
@@ -12,19 +14,19 @@ namespace {
 // Reads `text` as a DAT file into a fresh list.
 class DatReader {
  public:
-  int Read(const std::string& text) {
-    test::WriteFile(dir.File("in.dat"), text);
-    return ReadClrMameProDat(list, dir.File("in.dat"));
+  Result Read(const std::string& text, OperationContext& context = test::Silent()) {
+    text_ = text;
+    return ReadClrMameProDat(list, ListSource::Bytes(text_, "in.dat"), context);
   }
-  test::TempDir dir;
   SetList list;
+
+ private:
+  std::string text_;
 };
 
 std::vector<std::string> Tokens(const std::string& text, bool splitParens) {
-  test::TempDir dir;
-  test::WriteFile(dir.File("t"), text);
   TextFile file;
-  file.Open(dir.File("t"));
+  file.OpenBytes(text);
   ClrMameProTokenizer tokenizer(file);
   std::vector<std::string> tokens;
   std::string_view token;
@@ -89,7 +91,7 @@ resource ( name bios
 	sample s
 )
 )DAT"),
-            kResultDone);
+            Result::Done);
   const SetList& list = reader.list;
   EXPECT_EQ(list.header.name, "Test");
   EXPECT_EQ(list.header.description, "Test (v1)");
@@ -148,7 +150,7 @@ TEST(ClrMameProReader, MalformedBlocks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DatReader reader;
-    EXPECT_EQ(reader.Read(c.text), kResultDone);
+    EXPECT_EQ(reader.Read(c.text), Result::Done);
     std::vector<std::string> names;
     for (const SetRecord& set : reader.list.games) names.push_back(set.name);
     EXPECT_EQ(names, c.games);
@@ -165,17 +167,14 @@ TEST(ClrMameProReader, LastHeaderBlockDecides) {
 
 TEST(ClrMameProReader, MissingFileAndCancel) {
   SetList list;
-  list.ircStatsText = "kept";
-  EXPECT_EQ(ReadClrMameProDat(list, "/nonexistent/x.dat"), kResultFailed);
+  EXPECT_EQ(ReadClrMameProDat(list, ListSource::File("/nonexistent/x.dat"), test::Silent()), Result::Failed);
   EXPECT_EQ(list.filePath, "/nonexistent/x.dat");
-  EXPECT_EQ(list.ircStatsText, "kept");
 
   DatReader reader;
-  test::RecordingProgress cancelling(20);
-  reader.list.progress = &cancelling;
+  test::RecordingContext cancelling(20);
   std::string text = "clrmamepro ( name n )\n";
   for (int i = 0; i < 50; ++i) text += "game ( name g" + std::to_string(i) + " rom ( name r size 1 crc 1 ) )\n";
-  EXPECT_EQ(reader.Read(text), kResultCancelled);
+  EXPECT_EQ(reader.Read(text, cancelling), Result::Cancelled);
   EXPECT_TRUE(reader.list.games.empty());
   EXPECT_EQ(reader.list.header.name, "");
   EXPECT_EQ(reader.list.filePath, "");
@@ -203,16 +202,17 @@ TEST(ClrMameProReader, SurvivesHostileInput) {
       {"numbers beyond 32 bits", "game ( name x rom ( name r size 99999999999999 crc 123456789abcdef ) )", 1},
       {"100,000 ROMs in one set", hugeSet, 1},
   };
-  test::TempDir dir;
+  std::string text;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    test::WriteFile(dir.File("in.dat"), "clrmamepro ( name n )\n" + c.text);
+    text = "clrmamepro ( name n )\n" + c.text;
     SetList list;
-    EXPECT_EQ(LoadFile(list, dir.File("in.dat"), true), kResultDone);
+    EXPECT_EQ(LoadFile(list, ListSource::Bytes(text, "in.dat"), true, ReadOptions{}, test::Silent()).result,
+              Result::Done);
     EXPECT_EQ(list.SetCount(), c.sets);
   }
   SetList big;
-  LoadFile(big, dir.File("in.dat"), true);
+  LoadFile(big, ListSource::Bytes(text, "in.dat"), true, ReadOptions{}, test::Silent());
   EXPECT_EQ(big.RomCount(), 100000u);
   EXPECT_EQ(big.games[0].roms[0].name, "r0");
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "TestSupport.h"
 #include "import/GoodHaveMissReader.h"
 #include "import/GoodRenameLogReader.h"
-#include "import/LoadFile.h"
+#include "import/ListSource.h"
+#include "operations/LoadFile.h"
 #include "model/SetList.h"
-#include "platform/Registry.h"
+#include "mirc/StatisticsText.h"
 
 namespace quorvane {
 
@@ -13,19 +16,19 @@ namespace {
 
 class GoodToolsReaderTest : public ::testing::Test {
  protected:
-  std::string Write(const std::string& text, const std::string& name = "list.txt") {
-    const std::string path = dir.File(name);
-    test::WriteFile(path, text);
-    return path;
+  // The text as a source named `name`; it lives as long as the test.
+  ListSource Text(const std::string& text, const std::string& name = "list.txt") {
+    return ListSource::Bytes(texts_.emplace_back(text), name);
   }
   std::vector<std::string> SetNames() const {
     std::vector<std::string> names;
     for (const SetRecord& set : list.games) names.push_back(set.name);
     return names;
   }
-  test::TempRegistry registry;
-  test::TempDir dir;
   SetList list;
+
+ private:
+  std::deque<std::string> texts_;
 };
 
 using Names = std::vector<std::string>;
@@ -52,45 +55,47 @@ TEST_F(GoodToolsReaderTest, HaveMissSummaryLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line1);
-    ASSERT_EQ(ReadGoodHaveMiss(list, Write(std::string(c.line1) + "\n\n")), kResultDone);
+    ASSERT_EQ(ReadGoodHaveMiss(list, Text(std::string(c.line1) + "\n\n"), "", test::Silent()), Result::Done);
     EXPECT_EQ(list.header.name, c.name);
     EXPECT_EQ(list.header.version, c.version);
     EXPECT_EQ(list.header.description, c.description);
-    EXPECT_EQ(list.extraInfo, c.extraInfo);
+    EXPECT_EQ(ExtraInfoLine(list.statistics), c.extraInfo);
     EXPECT_TRUE(list.games.empty());
   }
 }
 
 TEST_F(GoodToolsReaderTest, HaveMissStatisticsForIrc) {
-  ASSERT_EQ(ReadGoodHaveMiss(list, Write("You have 60 of 100 known NES (3.14) roms\n")), kResultDone);
+  ASSERT_EQ(ReadGoodHaveMiss(list, Text("You have 60 of 100 known NES (3.14) roms\n"), "", test::Silent()), Result::Done);
   std::string bar = "[^k03";
   for (int i = 0; i < 24; ++i) bar += "»";
   bar += "^k04";
   for (int i = 0; i < 16; ++i) bar += "»";
   bar += "^k15^k] [^k04Incomplete^k]";
-  EXPECT_EQ(list.ircStatsText, "- NES (3.14) stats:\n- Max^b 100 ^b- Have^b 60 ^b- Miss^b 40 ^b\n- " + bar);
+  EXPECT_EQ(IrcStatisticsText(list.statistics), "- NES (3.14) stats:\n- Max^b 100 ^b- Have^b 60 ^b- Miss^b 40 ^b\n- " + bar);
 
-  ASSERT_EQ(ReadGoodHaveMiss(list, Write("You are missing 0 of 8 known NES (3.14) roms (2 excluded)\n")), kResultDone);
+  ASSERT_EQ(ReadGoodHaveMiss(list, Text("You are missing 0 of 8 known NES (3.14) roms (2 excluded)\n"), "",
+                             test::Silent()), Result::Done);
   bar = "[^k03";
   for (int i = 0; i < 32; ++i) bar += "»";
   bar += "^k04^k15";
   for (int i = 0; i < 8; ++i) bar += "»";
   bar += "^k] [^k03Complete^k]";
   EXPECT_EQ(
-      list.ircStatsText,
+      IrcStatisticsText(list.statistics),
       "- NES (3.14) stats:\n- Max^b 10 ^b- Excluded^b 2 ^b- Collected^b 8 ^b- Have^b 8 ^b- Miss^b 0 ^b\n- " + bar);
 }
 
 TEST_F(GoodToolsReaderTest, HaveMissNamesFromLineThree) {
-  ASSERT_EQ(ReadGoodHaveMiss(list, Write("You have 3 of 9 known NES (1) roms\r\n"
+  ASSERT_EQ(ReadGoodHaveMiss(list, Text("You have 3 of 9 known NES (1) roms\r\n"
                                          "Line two names no ROM\r\n"
                                          "Zelda (U).nes\r\n"
                                          "\r\n"
                                          " spaced \r\n"
                                          "\"quoted\"\r\n"
                                          "\"\"\r\n"
-                                         "Alpha")),
-            kResultDone);
+                                         "Alpha"),
+                             "", test::Silent()),
+            Result::Done);
   EXPECT_EQ(SetNames(), (Names{" spaced ", "Alpha", "quoted", "Zelda (U).nes"}));
   const SetRecord& set = list.games[3];
   EXPECT_EQ(set.description, "Zelda (U).nes");
@@ -101,9 +106,9 @@ TEST_F(GoodToolsReaderTest, HaveMissNamesFromLineThree) {
   EXPECT_FALSE(set.roms[0].extensionCut);
 
   // Lines 1 and 2 missing, or only line 1 there.
-  EXPECT_EQ(ReadGoodHaveMiss(list, Write("")), kResultDone);
+  EXPECT_EQ(ReadGoodHaveMiss(list, Text(""), "", test::Silent()), Result::Done);
   EXPECT_TRUE(list.games.empty());
-  EXPECT_EQ(ReadGoodHaveMiss(list, Write("You have 1 of 2 known X roms")), kResultDone);
+  EXPECT_EQ(ReadGoodHaveMiss(list, Text("You have 1 of 2 known X roms"), "", test::Silent()), Result::Done);
   EXPECT_TRUE(list.games.empty());
   EXPECT_EQ(list.header.name, "X roms");
 }
@@ -123,9 +128,11 @@ TEST_F(GoodToolsReaderTest, UserNamePrefixes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.user) + ": " + c.line1);
-    WriteRegString(kRegOptions, "Prefix", c.user);
+    ReadOptions options;
+    options.userName = c.user;
     SetList loaded;
-    ASSERT_EQ(LoadFile(loaded, Write(std::string(c.line1) + "\n\nname\n"), true), kResultDone);
+    ASSERT_EQ(LoadFile(loaded, Text(std::string(c.line1) + "\n\nname\n"), true, options, test::Silent()).result,
+              Result::Done);
     EXPECT_EQ(loaded.header.name, c.name);
     EXPECT_EQ(loaded.header.description, std::string(c.name) + " v1");
     EXPECT_EQ(loaded.header.author, c.user);
@@ -133,7 +140,7 @@ TEST_F(GoodToolsReaderTest, UserNamePrefixes) {
 }
 
 TEST_F(GoodToolsReaderTest, RenameLogOldOrNewNames) {
-  const std::string path = Write(
+  const ListSource source = Text(
       "N: \"Zelda (U) [!]\"  O: \"zelda\"\n"
       "New: \"Mario (E)\"  Old: \"mario1\"\n"
       "N: \"\"  O: \"nonew\"\n"
@@ -143,7 +150,7 @@ TEST_F(GoodToolsReaderTest, RenameLogOldOrNewNames) {
       "no form at all\n"
       "N: \"cut\"  O: \"",
       "renames.log");
-  ASSERT_EQ(ReadGoodRenameLog(list, path, true), kResultDone);
+  ASSERT_EQ(ReadGoodRenameLog(list, source, "", true, test::Silent()), Result::Done);
   EXPECT_EQ(SetNames(), (Names{"mario1", "nonew", "zelda"}));
   EXPECT_EQ(list.header.name, "renames");
   EXPECT_EQ(list.header.version, "old names");
@@ -155,10 +162,9 @@ TEST_F(GoodToolsReaderTest, RenameLogOldOrNewNames) {
     EXPECT_TRUE(set.roms[0].extensionCut);
   }
 
-  ASSERT_EQ(ReadGoodRenameLog(list, path, false), kResultDone);
+  ASSERT_EQ(ReadGoodRenameLog(list, source, "", false, test::Silent()), Result::Done);
   EXPECT_EQ(SetNames(), (Names{"cut", "Mario (E)", "Zelda (U) [!]"}));
   EXPECT_EQ(list.header.description, "renames (new names)");
-  EXPECT_TRUE(list.useOldNames);  // the reader resets the list
 }
 
 TEST_F(GoodToolsReaderTest, RenameLogThroughLoadFile) {
@@ -173,13 +179,14 @@ TEST_F(GoodToolsReaderTest, RenameLogThroughLoadFile) {
       {"Bob", false, "Bob's renames", "Bob's renames (new names)"},
       {"", true, "renames", "renames (old names)"},
   };
-  const std::string path = Write("N: \"new\"  O: \"old\"\n", "renames.txt");
+  const ListSource source = Text("N: \"new\"  O: \"old\"\n", "renames.txt");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.user);
-    WriteRegString(kRegOptions, "Prefix", c.user);
+    ReadOptions options;
+    options.userName = c.user;
+    options.useOldNames = c.useOldNames;
     SetList loaded;
-    loaded.useOldNames = c.useOldNames;
-    ASSERT_EQ(LoadFile(loaded, path, true), kResultDone);
+    ASSERT_EQ(LoadFile(loaded, source, true, options, test::Silent()).result, Result::Done);
     EXPECT_EQ(loaded.header.name, c.name);
     EXPECT_EQ(loaded.header.description, c.description);
     ASSERT_EQ(loaded.games.size(), 1u);
@@ -188,8 +195,9 @@ TEST_F(GoodToolsReaderTest, RenameLogThroughLoadFile) {
 }
 
 TEST_F(GoodToolsReaderTest, MissingFilesAndCancel) {
-  EXPECT_EQ(ReadGoodHaveMiss(list, dir.File("missing.txt")), kResultFailed);
-  EXPECT_EQ(ReadGoodRenameLog(list, dir.File("missing.txt"), true), kResultFailed);
+  const ListSource missing = ListSource::File("/nonexistent/missing.txt");
+  EXPECT_EQ(ReadGoodHaveMiss(list, missing, "", test::Silent()), Result::Failed);
+  EXPECT_EQ(ReadGoodRenameLog(list, missing, "", true, test::Silent()), Result::Failed);
 
   std::string names = "You have 1 of 2 known X (1) roms\n\n";
   std::string renames;
@@ -197,14 +205,12 @@ TEST_F(GoodToolsReaderTest, MissingFilesAndCancel) {
     names += "n" + std::to_string(i) + "\n";
     renames += "N: \"a" + std::to_string(i) + "\"  O: \"b\"\n";
   }
-  test::RecordingProgress haveMissCancel(20);
-  list.progress = &haveMissCancel;
-  EXPECT_EQ(ReadGoodHaveMiss(list, Write(names)), kResultCancelled);
+  test::RecordingContext haveMissCancel(20);
+  EXPECT_EQ(ReadGoodHaveMiss(list, Text(names), "", haveMissCancel), Result::Cancelled);
   EXPECT_TRUE(list.games.empty());
   EXPECT_EQ(list.header.name, "");
-  test::RecordingProgress renameCancel(20);
-  list.progress = &renameCancel;
-  EXPECT_EQ(ReadGoodRenameLog(list, Write(renames), false), kResultCancelled);
+  test::RecordingContext renameCancel(20);
+  EXPECT_EQ(ReadGoodRenameLog(list, Text(renames), "", false, renameCancel), Result::Cancelled);
   EXPECT_TRUE(list.games.empty());
   EXPECT_EQ(list.header.name, "");
 }

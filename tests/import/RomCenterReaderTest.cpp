@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "import/LoadFile.h"
+#include "operations/LoadFile.h"
 #include "import/RomCenterReader.h"
 #include "model/SetList.h"
 
@@ -18,12 +18,15 @@ std::string GameLine(std::initializer_list<const char*> fields) {
 
 class RomCenterReaderTest : public ::testing::Test {
  protected:
-  int Read(const std::string& text) {
-    test::WriteFile(dir.File("in.dat"), text);
-    return ReadRomCenterDat(list, dir.File("in.dat"));
+  Result Read(const std::string& text, OperationContext& context = test::Silent()) {
+    text_ = text;
+    return ReadRomCenterDat(list, Source(), context);
   }
-  test::TempDir dir;
+  ListSource Source() const { return ListSource::Bytes(text_, "in.dat"); }
   SetList list;
+
+ private:
+  std::string text_;
 };
 
 }  // namespace
@@ -44,7 +47,7 @@ TEST_F(RomCenterReaderTest, ReadsHeaderKeysBySectionAndPrefix) {
                  "version=MAME v0.78\n"
                  "author=not an emulator key\n"
                  "[GAMES]\n"),
-            kResultDone);
+            Result::Done);
   const DatHeader& header = list.header;
   EXPECT_EQ(header.author, "Me, myself");
   EXPECT_EQ(header.version, "quoted line");
@@ -52,7 +55,7 @@ TEST_F(RomCenterReaderTest, ReadsHeaderKeysBySectionAndPrefix) {
   EXPECT_EQ(header.name, "MAME");
   EXPECT_EQ(header.description, "MAME v0.78");
   EXPECT_TRUE(list.games.empty());
-  EXPECT_EQ(list.filePath, dir.File("in.dat"));
+  EXPECT_EQ(list.filePath, "in.dat");
 }
 
 TEST_F(RomCenterReaderTest, ReadsGameLinesIntoSets) {
@@ -61,7 +64,7 @@ TEST_F(RomCenterReaderTest, ReadsGameLinesIntoSets) {
                  GameLine({"pm", "Pac", "pma", "Pac 2", "a.bin", "1a", "12", "pm", "a.bin"}) +
                  GameLine({"x", "", "x", "", "", "", "", "x", ""}) +
                  GameLine({"", "", "", "", "orphan.bin", "1", "1", "", ""})),
-            kResultDone);
+            Result::Done);
   ASSERT_EQ(list.games.size(), 3u);  // sorted by name; the nameless line adds nothing
   const SetRecord& parent = list.games[0];
   EXPECT_EQ(parent.name, "pm");
@@ -96,11 +99,11 @@ TEST_F(RomCenterReaderTest, AnyOtherLineEndsTheSet) {
                  GameLine({"g", "", "g", "", "2", "2", "2", "", ""}) + "key=value\n" +
                  GameLine({"g", "", "g", "", "3", "3", "3", "", ""}) + "[games]\n" +
                  GameLine({"g", "", "g", "", "4", "4", "4", "", ""})),
-            kResultDone);
+            Result::Done);
   ASSERT_EQ(list.games.size(), 4u);
   for (const SetRecord& set : list.games) EXPECT_EQ(set.roms.size(), 1u);
 
-  ASSERT_EQ(LoadFile(list, dir.File("in.dat"), true), kResultDone);
+  ASSERT_EQ(LoadFile(list, Source(), true, ReadOptions{}, test::Silent()).result, Result::Done);
   ASSERT_EQ(list.games.size(), 1u);
   EXPECT_EQ(list.games[0].roms.size(), 4u);
 }
@@ -134,7 +137,7 @@ TEST_F(RomCenterReaderTest, MalformedGameLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_EQ(Read("[GAMES]\n" + c.line), kResultDone);
+    ASSERT_EQ(Read("[GAMES]\n" + c.line), Result::Done);
     ASSERT_EQ(list.games.size(), c.sets);
     if (c.sets == 0) continue;
     EXPECT_EQ(list.games[0].name, c.setName);
@@ -146,7 +149,9 @@ TEST_F(RomCenterReaderTest, MalformedGameLines) {
 }
 
 TEST_F(RomCenterReaderTest, RealDatReadsEveryGameLine) {
-  ASSERT_EQ(ReadRomCenterDat(list, std::string(QUORVANE_SHARED_DATA) + "/romcenter/MAME v0.78.dat"), kResultDone);
+  QUORVANE_REQUIRE_SHARED_DATA();
+  const std::string path = test::SharedFile("romcenter/MAME v0.78.dat");
+  ASSERT_EQ(ReadRomCenterDat(list, ListSource::File(path), test::Silent()), Result::Done);
   EXPECT_EQ(list.header.author, "Logiqx, http://www.logiqx.com/");
   EXPECT_EQ(list.header.name, "MAME");
   EXPECT_EQ(list.header.description, "MAME v0.78");
@@ -158,21 +163,20 @@ TEST_F(RomCenterReaderTest, RealDatReadsEveryGameLine) {
   EXPECT_EQ(clone->description, "PuckMan (Japan set 2)");
 
   SetList linked;
-  ASSERT_EQ(LoadFile(linked, std::string(QUORVANE_SHARED_DATA) + "/romcenter/MAME v0.78.dat", true), kResultDone);
+  ASSERT_EQ(LoadFile(linked, path, true, ReadOptions{}, test::Silent()).result, Result::Done);
   EXPECT_EQ(linked.games.size(), 4722u);  // distinct set names of the file
 }
 
 TEST_F(RomCenterReaderTest, MissingFileAndCancel) {
-  EXPECT_EQ(ReadRomCenterDat(list, dir.File("missing.dat")), kResultFailed);
+  EXPECT_EQ(ReadRomCenterDat(list, ListSource::File("/nonexistent/missing.dat"), test::Silent()), Result::Failed);
 
-  test::RecordingProgress cancelling(30);
-  list.progress = &cancelling;
+  test::RecordingContext cancelling(30);
   std::string text = "[CREDITS]\nauthor=a\n[GAMES]\n";
   for (int i = 0; i < 50; ++i) {
     const std::string name = "g" + std::to_string(i);
     text += GameLine({name.c_str(), "", name.c_str(), "", "r", "1", "1", "", ""});
   }
-  EXPECT_EQ(Read(text), kResultCancelled);
+  EXPECT_EQ(Read(text, cancelling), Result::Cancelled);
   EXPECT_TRUE(list.games.empty());
   EXPECT_EQ(list.header.author, "");
   EXPECT_EQ(list.filePath, "");

@@ -63,12 +63,8 @@ TEST(FillInRom, CompletesOnlyMissingValues) {
 
 class FoldDuplicatesTest : public ::testing::Test {
  protected:
-  FoldDuplicatesTest() {
-    list.progress = &progress;
-    list.messenger = &messenger;
-  }
-  test::RecordingProgress progress;
-  test::RecordingMessenger messenger;
+  test::RecordingContext context;
+  std::vector<test::ShownMessage>& messages = context.messenger.messages;
   SetList list;
 };
 
@@ -76,28 +72,28 @@ TEST_F(FoldDuplicatesTest, FoldsExactNamesOnlyAndUnitesRoms) {
   list.games = {Set("pacman", {Rom("a", 1, 1)}), Set("pacman", {Rom("b", 2, 2)}),
                 Set("pacman", {Rom("a", 1, 1), Rom("c", 3, 3)}), Set("Pacman", {Rom("a", 1, 1)})};
   list.SortGames();
-  EXPECT_EQ(list.FoldDuplicates(), kResultDone);
+  EXPECT_EQ(list.FoldDuplicates(context), Result::Done);
   ASSERT_EQ(list.games.size(), 2u);
   EXPECT_EQ(list.games[0].name, "Pacman");
   EXPECT_EQ(list.games[1].name, "pacman");
   ASSERT_EQ(list.games[1].roms.size(), 3u);
   EXPECT_EQ(list.games[1].roms[2].name, "c");
-  ASSERT_EQ(messenger.messages.size(), 1u);
-  EXPECT_EQ(messenger.messages[0].textId, kStrDuplicatesFolded);
-  EXPECT_EQ(messenger.messages[0].captionId, kStrCaptionInfo);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].textId, kStrDuplicatesFolded);
+  EXPECT_EQ(messages[0].captionId, kStrCaptionInfo);
 }
 
 TEST_F(FoldDuplicatesTest, FoldsStrictlyMatchingRomsAndSamplesInsideASet) {
   SetRecord set = Set("g", {Rom("a.bin", 10, 1), Rom("A.BIN", 10, 1), Rom("b.bin", 10, 1), Rom("a.bin", 0, 0)});
   set.samples = {{"s1"}, {"s1"}, {"S1"}};
   list.games = {set};
-  EXPECT_EQ(list.FoldDuplicates(), kResultDone);
+  EXPECT_EQ(list.FoldDuplicates(context), Result::Done);
   const SetRecord& folded = list.games[0];
   ASSERT_EQ(folded.roms.size(), 2u);  // same CRC, other name: stays
   EXPECT_EQ(folded.roms[0].name, "A.BIN");  // the first of the sorted run keeps its name
   EXPECT_EQ(folded.roms[1].name, "b.bin");
   ASSERT_EQ(folded.samples.size(), 2u);  // exact names only
-  EXPECT_EQ(messenger.messages.size(), 1u);
+  EXPECT_EQ(messages.size(), 1u);
 }
 
 TEST_F(FoldDuplicatesTest, ExtensionlessRomsFoldWithTheirFullNames) {
@@ -105,7 +101,7 @@ TEST_F(FoldDuplicatesTest, ExtensionlessRomsFoldWithTheirFullNames) {
   cut.extensionCut = true;
   SetRecord set = Set("g", {cut, Rom("game-x.nes", 5, 5), Rom("game.nes", 7, 7)});
   list.games = {set};
-  EXPECT_EQ(list.FoldDuplicates(), kResultDone);
+  EXPECT_EQ(list.FoldDuplicates(context), Result::Done);
   ASSERT_EQ(list.games[0].roms.size(), 2u);
   EXPECT_EQ(list.games[0].roms[1].name, "game.nes");
   EXPECT_EQ(list.games[0].roms[1].crc, 7u);
@@ -114,25 +110,24 @@ TEST_F(FoldDuplicatesTest, ExtensionlessRomsFoldWithTheirFullNames) {
 TEST_F(FoldDuplicatesTest, EmptySetsAreRemovedAndAnEmptyListIsReported) {
   list.games = {Set("a"), Set("b")};
   list.resources = {Set("c")};
-  EXPECT_EQ(list.FoldDuplicates(), kResultEmpty);
+  EXPECT_EQ(list.FoldDuplicates(context), Result::Empty);
   EXPECT_TRUE(list.games.empty());
-  EXPECT_TRUE(messenger.messages.empty());
+  EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(FoldDuplicatesTest, NoMessageWithoutAProgressSink) {
-  list.progress = nullptr;
+TEST_F(FoldDuplicatesTest, NoMessageForACommandLineCaller) {
+  test::RecordingContext commandLine(0, false);
   list.games = {Set("a", {Rom("x", 1, 1)}), Set("a", {Rom("x", 1, 1)})};
-  EXPECT_EQ(list.FoldDuplicates(), kResultDone);
+  EXPECT_EQ(list.FoldDuplicates(commandLine), Result::Done);
   EXPECT_EQ(list.games.size(), 1u);
-  EXPECT_TRUE(messenger.messages.empty());
+  EXPECT_TRUE(commandLine.messenger.messages.empty());
 }
 
 TEST_F(FoldDuplicatesTest, CancelKeepsEverySet) {
-  test::RecordingProgress cancelling(3);
-  list.progress = &cancelling;
+  test::RecordingContext cancelling(3);
   list.games = {Set("a", {Rom("x", 1, 1)}), Set("b", {Rom("x", 1, 1)}), Set("c", {Rom("x", 1, 1)}),
                 Set("d", {Rom("x", 1, 1)})};
-  EXPECT_EQ(list.FoldDuplicates(), kResultCancelled);
+  EXPECT_EQ(list.FoldDuplicates(cancelling), Result::Cancelled);
   ASSERT_EQ(list.games.size(), 4u);
   EXPECT_EQ(list.games[3].name, "d");
 }
@@ -145,13 +140,13 @@ TEST_F(LinkSetsTest, ResolvesParentsPreferringTheRightArray) {
   list.games[0].sampleOfName = "missing";
   list.resources = {Set("bios")};
   list.SortGames();
-  EXPECT_EQ(list.LinkSets(), kResultDone);
+  EXPECT_EQ(list.LinkSets(context), Result::Done);
   const SetRecord* child = list.FindGame("child");
   EXPECT_EQ(child->cloneOf, list.FindGame("bios"));  // games first for cloneof
   EXPECT_EQ(child->romOf, &list.resources[0]);       // resources first for romof
   EXPECT_EQ(child->sampleOf, nullptr);
-  ASSERT_EQ(messenger.messages.size(), 1u);  // the missing sample parent
-  EXPECT_EQ(messenger.messages[0].textId, kStrLinkCorrected);
+  ASSERT_EQ(messages.size(), 1u);  // the missing sample parent
+  EXPECT_EQ(messages[0].textId, kStrLinkCorrected);
 }
 
 TEST_F(LinkSetsTest, MergesHoldOnlyWithEqualSizeAndCrc) {
@@ -170,13 +165,13 @@ TEST_F(LinkSetsTest, MergesHoldOnlyWithEqualSizeAndCrc) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    messenger.messages.clear();
+    messages.clear();
     list.games = {Set("parent", {Rom("a.bin", 16, 0x1234)}), Set("clone", {c.clone}, "parent")};
     list.SortGames();
-    list.LinkSets();
+    list.LinkSets(context);
     const RomRecord& rom = list.FindGame("clone")->roms[0];
     EXPECT_EQ(rom.merge, c.linked ? &list.FindGame("parent")->roms[0] : nullptr);
-    EXPECT_EQ(messenger.messages.size(), c.corrected ? 1u : 0u);
+    EXPECT_EQ(messages.size(), c.corrected ? 1u : 0u);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "model/ModelBuilders.h"
 #include "model/SetList.h"
+#include "platform/StringTable.h"
 
 namespace quorvane {
 
@@ -49,29 +50,37 @@ TEST(SetList, DiskImagesAndMd5Texts) {
   EXPECT_FALSE(rom.HasMd5());
 }
 
-TEST(SetList, ProgressIsSentOnlyWhenThePositionChanges) {
-  SetList{}.ResetProgress(false);  // the last position is shared by all lists
-  test::RecordingProgress progress;
-  SetList list;
-  list.progress = &progress;
-  list.ResetProgress(true);
-  list.ReportProgress(1, 3);
-  list.ReportProgress(1.001, 3);  // same integer position
-  list.ResetProgress(false);
-  list.ResetProgress(false);
-  EXPECT_EQ(progress.positions, (std::vector<int>{500, 166, 0}));
+TEST(OperationContext, ProgressIsSentOnlyWhenThePositionChanges) {
+  test::RecordingContext context;
+  context.ResetProgress(true);
+  context.ReportProgress(1, 3);
+  context.ReportProgress(1.001, 3);  // same integer position
+  context.ResetProgress(false);
+  context.ResetProgress(false);
+  EXPECT_EQ(context.progress.positions, (std::vector<int>{500, 166, 0}));
 
-  SetList detached;  // no sink: nothing reported, nothing cancelled
-  detached.ReportProgress(1, 2);
-  EXPECT_NO_THROW(detached.PollCancel());
+  SilentContext silent;  // no sink: nothing reported, nothing cancelled
+  silent.ReportProgress(1, 2);
+  EXPECT_NO_THROW(silent.PollCancel());
 }
 
-TEST(SetList, PollCancelThrowsWhenTheUserCancelled) {
-  test::RecordingProgress progress(2);
-  SetList list;
-  list.progress = &progress;
-  EXPECT_NO_THROW(list.PollCancel());
-  EXPECT_THROW(list.PollCancel(), ExCancel);
+TEST(OperationContext, PollCancelThrowsWhenTheUserCancelled) {
+  test::RecordingContext context(2);
+  EXPECT_NO_THROW(context.PollCancel());
+  EXPECT_THROW(context.PollCancel(), ExCancel);
+}
+
+TEST(OperationContext, ResultCountsReachOnlyAnInteractiveCaller) {
+  test::RecordingContext desktop;
+  test::RecordingContext commandLine(0, false);
+  for (test::RecordingContext* context : {&desktop, &commandLine}) {
+    context->Inform(kStrDuplicatesFolded);
+    context->Tell(kStrZipErrors, kStrCaptionWarning, MessageIcon::Exclamation);
+  }
+  ASSERT_EQ(desktop.messenger.messages.size(), 2u);
+  EXPECT_EQ(desktop.messenger.messages[0].captionId, kStrCaptionInfo);
+  ASSERT_EQ(commandLine.messenger.messages.size(), 1u);
+  EXPECT_EQ(commandLine.messenger.messages[0].textId, kStrZipErrors);
 }
 
 }  // namespace quorvane

@@ -12,7 +12,6 @@
 #include "TestSupport.h"
 #include "ZipWriter.h"
 #include "model/SetList.h"
-#include "platform/Registry.h"
 #include "platform/StringTable.h"
 #include "scanner/Md5Context.h"
 #include "scanner/ScanFolder.h"
@@ -79,11 +78,7 @@ std::string ChdFile(uint32_t version, const std::string& md5, size_t length) {
 // Every test scans its own folder with a hive of its own.
 class ScanFolderTest : public ::testing::Test {
  protected:
-  ScanFolderTest() : hive(dir.File("registry.reg")), roms(dir.File("roms")) {
-    setenv("QUORVANE_REGISTRY", hive.c_str(), 1);
-    std::filesystem::create_directories(roms);
-  }
-  ~ScanFolderTest() override { unsetenv("QUORVANE_REGISTRY"); }
+  ScanFolderTest() : roms(dir.File("roms")) { std::filesystem::create_directories(roms); }
 
   std::string Rom(const std::string& name) const { return roms + "/" + name; }
   void Write(const std::string& name, const std::string& bytes) const {
@@ -96,17 +91,19 @@ class ScanFolderTest : public ::testing::Test {
   }
   std::string Scan(const ScanOptions& options) {
     list = SetList();
-    list.messenger = &messenger;
-    result = ScanFolder(list, roms, options);
+    const ReadResult read = ScanFolder(list, roms, options, "", context);
+    result = read.result;
+    fileError = read.fileError;
     return Render(list);
   }
 
   test::TempDir dir;
-  std::string hive;
   std::string roms;
   SetList list;
-  test::RecordingMessenger messenger;
-  int result = -1;
+  test::RecordingContext context;
+  std::vector<test::ShownMessage>& messages = context.messenger.messages;
+  Result result = Result::Failed;
+  FileError fileError;
 };
 
 ScanOptions Options(bool stripPaths, bool dontCutExt, bool createMd5, uint32_t gameCase, uint32_t romCase) {
@@ -156,8 +153,8 @@ TEST_F(ScanFolderTest, NamesSetsRomsAndSamplesByTheOptions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Scan(c.options), c.expected);
-    EXPECT_EQ(result, kResultDone);
-    EXPECT_TRUE(messenger.messages.empty());
+    EXPECT_EQ(result, Result::Done);
+    EXPECT_TRUE(messages.empty());
   }
 }
 
@@ -171,12 +168,12 @@ TEST_F(ScanFolderTest, TakesEntriesInByteOrder) {
             Line("s", "f.bin", "capital") + Line("s", "f.bin", "first") + Line("s", "f.bin", "second"));
 }
 
-TEST_F(ScanFolderTest, FillsTheHeaderAndReadsOptionsFromTheRegistry) {
+TEST_F(ScanFolderTest, FillsTheHeader) {
   Write("set/sub/a.bin", "abc");
   Write("b.bin", "b");
-  WriteRegString(kRegOptions, "Prefix", "Chris");
   SetList scanned;
-  ASSERT_EQ(ScanFolder(scanned, roms + "/", true), kResultDone);
+  ASSERT_EQ(ScanFolder(scanned, roms + "/", Options(true, false, false, 0, 0), "Chris", test::Silent()).result,
+            Result::Done);
   EXPECT_EQ(scanned.filePath, roms);
   EXPECT_EQ(scanned.header.name, "roms");
   EXPECT_EQ(scanned.header.version, Today());
@@ -185,17 +182,6 @@ TEST_F(ScanFolderTest, FillsTheHeaderAndReadsOptionsFromTheRegistry) {
   EXPECT_EQ(scanned.header.category, "");
   EXPECT_EQ(Render(scanned), Line("b", "b.bin", "b") + Line("set", "a.bin", "abc"));
 
-  // Without stored values "Subfolders" follows the caller's default.
-  ASSERT_EQ(ScanFolder(scanned, roms, false), kResultDone);
-  EXPECT_EQ(Render(scanned), Line("b", "b.bin", "b") + Line("set", "sub/a.bin", "abc"));
-
-  WriteRegDword(kRegScan, "Subfolders", 0);
-  WriteRegDword(kRegScan, "DontCutExt", 1);
-  WriteRegDword(kRegScan, "CreateMD5", 1);
-  WriteRegDword(kRegScan, "GameCase", 1);
-  WriteRegDword(kRegScan, "RomCase", 2);
-  ASSERT_EQ(ScanFolder(scanned, roms, false), kResultDone);
-  EXPECT_EQ(Render(scanned), Line("B.BIN", "b.bin", "b", true) + Line("SET", "a.bin", "abc", true));
 }
 
 TEST_F(ScanFolderTest, NamesTheListAfterTheFolderAsGiven) {
@@ -210,7 +196,7 @@ TEST_F(ScanFolderTest, NamesTheListAfterTheFolderAsGiven) {
     std::filesystem::create_directories(folder);
     test::WriteFile(folder + "/a.bin", "a");
     SetList scanned;
-    ASSERT_EQ(ScanFolder(scanned, folder, Options(true, false, false, 0, 0)), kResultDone);
+    ASSERT_EQ(ScanFolder(scanned, folder, Options(true, false, false, 0, 0), "", test::Silent()).result, Result::Done);
     EXPECT_EQ(scanned.header.name, c.name);
     EXPECT_EQ(scanned.header.description, std::string(c.name) + " (" + Today() + ")");
     EXPECT_EQ(Render(scanned), Line("a", "a.bin", "a"));
@@ -225,9 +211,9 @@ TEST_F(ScanFolderTest, CutsRelativeFoldersByTheirAbsolutePath) {
   const std::string previous = std::filesystem::current_path();
   std::filesystem::current_path(roms);
   SetList scanned;
-  const int scannedResult = ScanFolder(scanned, "g", Options(false, false, false, 0, 0));
+  const Result scannedResult = ScanFolder(scanned, "g", Options(false, false, false, 0, 0), "", test::Silent()).result;
   std::filesystem::current_path(previous);
-  ASSERT_EQ(scannedResult, kResultDone);
+  ASSERT_EQ(scannedResult, Result::Done);
   EXPECT_EQ(scanned.filePath, "g");
   EXPECT_EQ(scanned.header.name, "g");
   EXPECT_EQ(Render(scanned),
@@ -276,16 +262,16 @@ TEST_F(ScanFolderTest, ReportsDamagedArchivesOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.createMd5 ? "with MD5" : "without MD5");
-    messenger.messages.clear();
+    messages.clear();
     const std::string scanned = Scan(Options(true, false, c.createMd5, 0, 0));
-    EXPECT_EQ(result, kResultDone);
+    EXPECT_EQ(result, Result::Done);
     EXPECT_EQ(scanned, c.crcSet + Line("folder", "nested.zip", test::ReadFile(Rom("folder/nested.zip")), c.createMd5) +
                            Line("folder", "not-a-zip.zip", "only a file here", c.createMd5) +
                            Line("good", "a.bin", "abc", c.createMd5));
-    ASSERT_EQ(messenger.messages.size(), 1u);
-    EXPECT_EQ(messenger.messages[0].textId, kStrZipErrors);
-    EXPECT_EQ(messenger.messages[0].captionId, kStrCaptionWarning);
-    EXPECT_EQ(messenger.messages[0].icon, MessageIcon::Exclamation);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].textId, kStrZipErrors);
+    EXPECT_EQ(messages[0].captionId, kStrCaptionWarning);
+    EXPECT_EQ(messages[0].icon, MessageIcon::Exclamation);
   }
 }
 
@@ -315,7 +301,7 @@ TEST_F(ScanFolderTest, ListsSpecialFilesUnreadAndFollowsNoFolderLinks) {
                   "pipe: pipe.zip 0 00000000\n" + Line("set", "a.bin", "abc", createMd5) +
                   "set: fifo.bin 0 00000000\n" + Line("set", "link.bin", "abc", createMd5) +
                   "set: socket.bin 0 00000000\n");
-    EXPECT_EQ(result, kResultDone);
+    EXPECT_EQ(result, Result::Done);
   }
   close(socketFd);
   // Every entry is counted once, links included, but nothing behind them.
@@ -328,18 +314,19 @@ TEST_F(ScanFolderTest, EndsWithTheFileThatCannotBeRead) {
   std::filesystem::create_directories(Rom("b"));
   ASSERT_EQ(symlink("/proc/self/mem", Rom("b/unreadable.bin").c_str()), 0);
   Scan(Options(true, false, true, 0, 0));
-  EXPECT_EQ(result, kResultFailed);
+  EXPECT_EQ(result, Result::Failed);
   EXPECT_TRUE(list.games.empty());
   EXPECT_EQ(list.filePath, "");
-  EXPECT_EQ(list.fileError.path, roms + "/b/unreadable.bin");
-  EXPECT_EQ(list.fileError.TextId(), kStrFileError);
+  EXPECT_EQ(fileError.path, roms + "/b/unreadable.bin");
+  EXPECT_EQ(fileError.TextId(), kStrFileError);
   // Without MD5s the file only gets CRC 0.
   EXPECT_EQ(Scan(Options(true, false, false, 0, 0)), Line("a", "ok.bin", "abc") + "b: unreadable.bin 0 00000000\n");
 
   SetList missing;
-  EXPECT_EQ(ScanFolder(missing, roms + "/none", Options(true, false, false, 0, 0)), kResultFailed);
-  EXPECT_EQ(missing.fileError.path, roms + "/none");
-  EXPECT_EQ(missing.fileError.TextId(), kStrFileNotFound);
+  const ReadResult none = ScanFolder(missing, roms + "/none", Options(true, false, false, 0, 0), "", test::Silent());
+  EXPECT_EQ(none.result, Result::Failed);
+  EXPECT_EQ(none.fileError.path, roms + "/none");
+  EXPECT_EQ(none.fileError.TextId(), kStrFileNotFound);
 }
 
 TEST_F(ScanFolderTest, NamesTheFileItMayNotRead) {
@@ -347,16 +334,15 @@ TEST_F(ScanFolderTest, NamesTheFileItMayNotRead) {
   Write("c/locked.bin", "x");
   chmod(Rom("c/locked.bin").c_str(), 0);
   Scan(Options(true, false, true, 0, 0));
-  EXPECT_EQ(result, kResultFailed);
-  EXPECT_EQ(list.fileError.TextId(), kStrAccessDenied);
-  EXPECT_EQ(list.fileError.Message(), "Zugriff auf " + Rom("c/locked.bin") + " wurde verwehrt.");
+  EXPECT_EQ(result, Result::Failed);
+  EXPECT_EQ(fileError.TextId(), kStrAccessDenied);
+  EXPECT_EQ(fileError.Message(), "Zugriff auf " + Rom("c/locked.bin") + " wurde verwehrt.");
 }
 
 TEST_F(ScanFolderTest, ReportsProgressAndEmptiesTheListOnCancel) {
   for (int i = 0; i < 5; ++i) Write("s" + std::to_string(i) + "/a.bin", "a");
-  test::RecordingProgress progress;
-  list.progress = &progress;
-  ASSERT_EQ(ScanFolder(list, roms, Options(true, false, false, 0, 0)), kResultDone);
+  test::RecordingProgress& progress = context.progress;
+  ASSERT_EQ(ScanFolder(list, roms, Options(true, false, false, 0, 0), "", context).result, Result::Done);
   // One step per entry of the tree (10), the bar full at the end.
   EXPECT_NE(std::find(progress.positions.begin(), progress.positions.end(), 50), progress.positions.end());
   EXPECT_TRUE(std::is_sorted(progress.positions.begin() + 1, progress.positions.end()));
@@ -365,10 +351,10 @@ TEST_F(ScanFolderTest, ReportsProgressAndEmptiesTheListOnCancel) {
 
   for (const int cancelAt : {1, 4, 10}) {
     SCOPED_TRACE(cancelAt);
-    test::RecordingProgress cancelling(cancelAt);
+    test::RecordingContext cancelling(cancelAt);
     SetList cancelled;
-    cancelled.progress = &cancelling;
-    EXPECT_EQ(ScanFolder(cancelled, roms, Options(true, false, false, 0, 0)), kResultCancelled);
+    EXPECT_EQ(ScanFolder(cancelled, roms, Options(true, false, false, 0, 0), "", cancelling).result,
+              Result::Cancelled);
     EXPECT_TRUE(cancelled.games.empty());
     EXPECT_EQ(cancelled.header.name, "");
     EXPECT_EQ(cancelled.filePath, "");

@@ -1,0 +1,158 @@
+#include "import/InputFormats.h"
+
+#include <sys/stat.h>
+
+#include "import/ClrMameProLogReader.h"
+#include "import/ClrMameProReader.h"
+#include "import/GoodHaveMissReader.h"
+#include "import/GoodRenameLogReader.h"
+#include "import/ListSource.h"
+#include "import/RomCenterReader.h"
+#include "import/TextFile.h"
+#include "scanner/ScanFolder.h"
+#include "util/PathUtil.h"
+#include "util/TextUtil.h"
+
+namespace quorvane {
+
+namespace {
+
+bool IsGoodHaveMiss(const DetectionClues& clues) {
+  const std::string& line = clues.firstLine;
+  if (!StartsWith(line, "YOU HAVE ") && !StartsWith(line, "YOU ARE MISSING ")) return false;
+  if (!Contains(line, " OF ") || !Contains(line, " KNOWN ")) return false;
+  if (EndsWith(line, ") ROMS") || EndsWith(line, ") SETS") || EndsWith(line, ") IMAGES") ||
+      EndsWith(line, " EXCLUDED)")) {
+    return true;
+  }
+  return (Contains(line, " ROMS (") || Contains(line, " SETS (") || Contains(line, " IMAGES (")) &&
+         EndsWith(line, ")");
+}
+
+bool IsGoodRenameLog(const DetectionClues& clues) {
+  const std::string& line = clues.firstLine;
+  if (!EndsWith(line, "\"")) return false;
+  return (StartsWith(line, "N: \"") && Contains(line, "\"  O: \"")) ||
+         (StartsWith(line, "NEW: \"") && Contains(line, "\"  OLD: \""));
+}
+
+bool IsClrMameProLog(const DetectionClues& clues) {
+  const std::string& line = clues.firstLine;
+  static const char* const kStarts[] = {"WRONG MERGED SET: ",
+                                        "WRONG NAME: ",
+                                        "MISSING OR NO BIOS FILE(S) IN: ",
+                                        "MISSING OR WRONG NAMED BIOS SET: ",
+                                        "UNNEEDED FOLDER: ",
+                                        "UNNEEDED FILE: "};
+  if (Contains(line, " [FOLDER: ")) return true;
+  for (const char* start : kStarts) {
+    if (StartsWith(line, start)) return true;
+  }
+  return line == "NO PROBLEMS WITH CURRENTLY SET OPTIONS";
+}
+
+bool IsCrcList(const DetectionClues& clues) {
+  const std::string& first = clues.firstLine;
+  return clues.extension == "CRC" || (StartsWith(first, "#") && Contains(first, "CRC")) ||
+         StartsWith(first, "NODB SPECIFIED") || StartsWith(first, "UNABLE TO OPEN GOOD");
+}
+
+bool IsClrMameProDat(const DetectionClues& clues) {
+  const std::string& first = clues.firstLine;
+  return StartsWith(first, "CLRMAMEPRO") || StartsWith(first, "GAME") || StartsWith(first, "RESOURCE");
+}
+
+bool IsRomCenterDat(const DetectionClues& clues) {
+  const std::string& first = clues.firstLine;
+  return first == "[CREDITS]" || first == "[DAT]" || first == "[EMULATOR]" || first == "[GAMES]";
+}
+
+bool IsFolder(const DetectionClues& clues) { return clues.isFolder; }
+bool IsExecutable(const DetectionClues& clues) { return clues.extension == "EXE"; }
+
+// The readers as rows of the table: each takes from the options what it needs.
+ReadResult ReadClrMameProDatRow(SetList& list, const ListSource& source, const ReadOptions&,
+                                OperationContext& context) {
+  return {ReadClrMameProDat(list, source, context), FileError{}};
+}
+
+ReadResult ReadRomCenterDatRow(SetList& list, const ListSource& source, const ReadOptions&,
+                               OperationContext& context) {
+  return {ReadRomCenterDat(list, source, context), FileError{}};
+}
+
+ReadResult ReadClrMameProLogRow(SetList& list, const ListSource& source, const ReadOptions& options,
+                                OperationContext& context) {
+  return {ReadClrMameProLog(list, source, options.userName, context), FileError{}};
+}
+
+ReadResult ReadGoodHaveMissRow(SetList& list, const ListSource& source, const ReadOptions& options,
+                               OperationContext& context) {
+  return {ReadGoodHaveMiss(list, source, options.userName, context), FileError{}};
+}
+
+ReadResult ReadGoodRenameLogRow(SetList& list, const ListSource& source, const ReadOptions& options,
+                                OperationContext& context) {
+  return {ReadGoodRenameLog(list, source, options.userName, options.useOldNames, context), FileError{}};
+}
+
+ReadResult ScanFolderRow(SetList& list, const ListSource& source, const ReadOptions& options,
+                         OperationContext& context) {
+  return ScanFolder(list, source.path, options.scan, options.userName, context);
+}
+
+constexpr InputFormat kInputFormats[] = {
+    {FileKind::Folder, IsFolder, ScanFolderRow},
+    {FileKind::GoodHaveMiss, IsGoodHaveMiss, ReadGoodHaveMissRow},
+    {FileKind::CrcList, IsCrcList, nullptr},
+    {FileKind::GoodRenameLog, IsGoodRenameLog, ReadGoodRenameLogRow},
+    {FileKind::ClrMameProDat, IsClrMameProDat, ReadClrMameProDatRow},
+    {FileKind::RomCenterDat, IsRomCenterDat, ReadRomCenterDatRow},
+    {FileKind::ClrMameProLog, IsClrMameProLog, ReadClrMameProLogRow},
+    {FileKind::Executable, IsExecutable, nullptr},
+};
+
+// The clues of a source; false when it is no folder and cannot be read.
+bool GatherClues(const ListSource& source, DetectionClues& clues) {
+  struct stat status {};
+  if (!source.InMemory() && stat(source.path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    clues.isFolder = true;
+    return true;
+  }
+  TextFile file;
+  if (!file.Open(source)) return false;
+  std::string_view line;
+  while (file.ReadLine(line)) {
+    const std::string_view trimmed = Trim(line);
+    if (!trimmed.empty()) {
+      clues.firstLine = ToUpperAscii(trimmed);
+      break;
+    }
+  }
+  clues.extension = ToUpperAscii(FileExtension(source.path));
+  return true;
+}
+
+}  // namespace
+
+std::span<const InputFormat> InputFormats() { return kInputFormats; }
+
+const InputFormat* FindInputFormat(FileKind kind) {
+  for (const InputFormat& format : kInputFormats) {
+    if (format.kind == kind) return &format;
+  }
+  return nullptr;
+}
+
+FileKind DetectFileKind(const ListSource& source) {
+  DetectionClues clues;
+  if (!GatherClues(source, clues)) return FileKind::Unknown;
+  for (const InputFormat& format : kInputFormats) {
+    if (format.detect(clues)) return format.kind;
+  }
+  return FileKind::Unknown;
+}
+
+FileKind DetectFileKind(const std::string& path) { return DetectFileKind(ListSource::File(path)); }
+
+}  // namespace quorvane

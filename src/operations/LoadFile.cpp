@@ -1,0 +1,70 @@
+#include "operations/LoadFile.h"
+
+#include <sys/stat.h>
+
+#include "import/InputFormats.h"
+#include "model/SetList.h"
+#include "platform/Registry.h"
+#include "platform/StringTable.h"
+#include "scanner/ScanOptions.h"
+#include "util/DateText.h"
+#include "util/PathUtil.h"
+
+namespace quorvane {
+
+namespace {
+
+// The last-modification date of the path in local time, "YYYY-MM-DD";
+// empty when the file status cannot be read.
+std::string ModificationDate(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? LocalDateText(status.st_mtime) : std::string();
+}
+
+void FillHeaderDefaults(SetList& list, const std::string& path, FileKind kind) {
+  DatHeader& header = list.header;
+  if (header.name.empty()) header.name = kind == FileKind::Folder ? FolderName(path) : FileTitle(path);
+  if (header.version.empty()) header.version = ModificationDate(path);
+  if (header.description.empty() || header.description == header.name) {
+    header.description = header.name;
+    if (!header.version.empty()) header.description += " (" + header.version + ")";
+  }
+  header.description = header.namePrefix + header.description;
+  header.name = header.namePrefix + header.name;
+}
+
+}  // namespace
+
+ReadResult LoadFile(SetList& list, const ListSource& source, bool link, const ReadOptions& options,
+                    OperationContext& context) {
+  context.ShowStatus(kStrStatusLoading);
+  const FileKind kind = DetectFileKind(source);
+  const InputFormat* format = FindInputFormat(kind);
+  if (format == nullptr || format->read == nullptr) return ReadResult{};  // no reader for this kind (yet)
+  ReadResult read = format->read(list, source, options, context);
+  if (read.result != Result::Done) return read;
+  FillHeaderDefaults(list, source.path, kind);
+  if (link) read.result = FoldAndLink(list, context);
+  return read;
+}
+
+ReadResult LoadFile(SetList& list, const std::string& path, bool link, const ReadOptions& options,
+                    OperationContext& context) {
+  return LoadFile(list, ListSource::File(path), link, options, context);
+}
+
+Result FoldAndLink(SetList& list, OperationContext& context) {
+  const Result folded = list.FoldDuplicates(context);
+  if (folded != Result::Done) return folded;
+  return list.LinkSets(context);
+}
+
+ReadOptions ReadOptionsFromSettings(bool useOldNames) {
+  ReadOptions options;
+  options.userName = GetUserPrefix();
+  options.useOldNames = useOldNames;
+  options.scan = ReadScanOptions(true);
+  return options;
+}
+
+}  // namespace quorvane
