@@ -20,8 +20,15 @@ namespace quorvane {
 class SetList {
  public:
   SetList() = default;
-  SetList(const SetList&) = default;
-  SetList& operator=(const SetList&) = default;
+  // A copy is self-contained: its links point into its own arrays (a link
+  // that pointed outside the source's arrays becomes null), so the source
+  // may go away. A member added below must be added to the copy constructor
+  // (SetListCopy.cpp) too.
+  SetList(const SetList& other);
+  SetList& operator=(const SetList& other);
+  // Moving hands the arrays over whole, so the links stay valid as they are.
+  SetList(SetList&&) = default;
+  SetList& operator=(SetList&&) = default;
 
   // Handed to the rename-log reader: true = old names, false = new names.
   bool useOldNames = true;
