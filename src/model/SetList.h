@@ -12,18 +12,8 @@
 
 namespace quorvane {
 
-// The whole list: header, games and resources. Readers, the scanner and the
-// list operations fill it; writers only read it. Links (cloneOf, romOf,
-// sampleOf, merge) point into this list's own arrays and are valid only
-// between a LinkSets run and the next change of the arrays.
-class SetList {
- public:
-  SetList() = default;
-  SetList(const SetList&) = default;
-  SetList& operator=(const SetList&) = default;
-  SetList(SetList&&) = default;
-  SetList& operator=(SetList&&) = default;
-
+// What a list holds; SetList adds the copying that keeps its links right.
+struct SetListData {
   std::string filePath;
   DatHeader header;
   std::vector<SetRecord> games;
@@ -32,6 +22,23 @@ class SetList {
   ListStatistics statistics;
   // The address the link list puts before each set's file name.
   std::string linkBase;
+};
+
+// The whole list: header, games and resources. Readers, the scanner and the
+// list operations fill it; writers only read it. Links (cloneOf, romOf,
+// sampleOf, merge) point into this list's own arrays and are valid only
+// between a LinkSets run and the next change of the arrays.
+class SetList : public SetListData {
+ public:
+  SetList() = default;
+  // A copy is self-contained: its links point into its own arrays (a link
+  // that pointed outside the source's arrays becomes null), so the source
+  // may go away.
+  SetList(const SetList& other);
+  SetList& operator=(const SetList& other);
+  // Moving hands the arrays over whole, so the links stay valid as they are.
+  SetList(SetList&&) = default;
+  SetList& operator=(SetList&&) = default;
 
   // What every reader does first.
   void Reset(const std::string& path);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+
 #include "TestSupport.h"
+#include "export/OutputFormats.h"
 #include "model/ModelBuilders.h"
 #include "model/SetList.h"
 #include "platform/StringTable.h"
@@ -81,6 +86,142 @@ TEST(OperationContext, ResultCountsReachOnlyAnInteractiveCaller) {
   EXPECT_EQ(desktop.messenger.messages[0].captionId, kStrCaptionInfo);
   ASSERT_EQ(commandLine.messenger.messages.size(), 1u);
   EXPECT_EQ(commandLine.messenger.messages[0].textId, kStrZipErrors);
+}
+
+namespace {
+
+template <typename T>
+bool PointsInto(const T* item, const std::vector<T>& array) {
+  const auto address = reinterpret_cast<std::uintptr_t>(item);
+  const auto begin = reinterpret_cast<std::uintptr_t>(array.data());
+  return address >= begin && address < begin + array.size() * sizeof(T);
+}
+
+// Every link is null or points into the list's own arrays.
+void ExpectSelfContained(const SetList& list) {
+  const auto ownsRom = [&](const RomRecord* rom) {
+    for (const auto* sets : {&list.games, &list.resources}) {
+      for (const SetRecord& set : *sets) {
+        if (PointsInto(rom, set.roms)) return true;
+      }
+    }
+    return false;
+  };
+  for (const auto* sets : {&list.games, &list.resources}) {
+    for (const SetRecord& set : *sets) {
+      for (const SetRecord* link : {set.cloneOf, set.romOf, set.sampleOf}) {
+        if (link != nullptr) {
+          EXPECT_TRUE(PointsInto(link, list.games) || PointsInto(link, list.resources)) << set.name;
+        }
+      }
+      for (const RomRecord& rom : set.roms) {
+        if (rom.merge != nullptr) {
+          EXPECT_TRUE(ownsRom(rom.merge)) << set.name << "/" << rom.name;
+        }
+      }
+    }
+  }
+}
+
+template <typename T>
+const std::string* NameOf(const T* link) {
+  return link != nullptr ? &link->name : nullptr;
+}
+
+// Sorted, as LinkSets needs; the rows below give "clone" its links.
+SetList CopyFixture() {
+  SetList list;
+  list.header.name = "fixture";
+  list.games = {Set("clone", {Rom("c.bin", 4, 0x11), Rom("x.bin", 8, 0x22)}),
+                Set("other", {Rom("o1", 1, 1), Rom("o2", 2, 2)}), Set("parent", {Rom("p.bin", 4, 0x11)})};
+  list.games[0].samples = {{"s"}};
+  list.resources = {Set("bios", {Rom("bios.rom", 8, 0x22)})};
+  return list;
+}
+
+struct CopyCase {
+  const char* kind;
+  void (*beforeLink)(SetRecord& clone);
+  void (*afterLink)(SetList& list);  // may be null
+  const std::string* (*link)(const SetList& list);
+  const char* target;
+};
+
+const CopyCase kCopyCases[] = {
+    {"cloneOf", [](SetRecord& c) { c.cloneOfName = "parent"; }, nullptr,
+     [](const SetList& l) { return NameOf(l.games[0].cloneOf); }, "parent"},
+    {"romOf a game", [](SetRecord& c) { c.romOfName = "other"; }, nullptr,
+     [](const SetList& l) { return NameOf(l.games[0].romOf); }, "other"},
+    {"romOf a resource", [](SetRecord& c) { c.romOfName = "bios"; }, nullptr,
+     [](const SetList& l) { return NameOf(l.games[0].romOf); }, "bios"},
+    {"sampleOf", [](SetRecord& c) { c.sampleOfName = "parent"; }, nullptr,
+     [](const SetList& l) { return NameOf(l.games[0].sampleOf); }, "parent"},
+    {"merge from the clone parent",
+     [](SetRecord& c) {
+       c.cloneOfName = "parent";
+       c.roms[0].mergeName = "p.bin";
+     },
+     nullptr, [](const SetList& l) { return NameOf(l.games[0].roms[0].merge); }, "p.bin"},
+    {"merge from a resource as ROM parent",
+     [](SetRecord& c) {
+       c.cloneOfName = "parent";
+       c.romOfName = "bios";
+       c.roms[1].mergeName = "bios.rom";
+     },
+     nullptr, [](const SetList& l) { return NameOf(l.games[0].roms[1].merge); }, "bios.rom"},
+    // As FillInRom leaves a merge it took over from a ROM of another set.
+    {"merge outside the parents", [](SetRecord&) {}, [](SetList& l) { l.games[0].roms[0].merge = &l.games[1].roms[1]; },
+     [](const SetList& l) { return NameOf(l.games[0].roms[0].merge); }, "o2"},
+};
+
+}  // namespace
+
+TEST(SetList, CopyOutlivesTheOriginal) {
+  test::TempDir dir;
+  for (const CopyCase& row : kCopyCases) {
+    for (const bool assign : {false, true}) {
+      SCOPED_TRACE(std::string(row.kind) + (assign ? " (assigned)" : " (constructed)"));
+      auto original = std::make_unique<SetList>(CopyFixture());
+      row.beforeLink(original->games[0]);
+      original->LinkSets(test::Silent());
+      if (row.afterLink != nullptr) row.afterLink(*original);
+      const std::string* linked = row.link(*original);
+      ASSERT_NE(linked, nullptr);
+      ASSERT_EQ(*linked, row.target);
+      ASSERT_EQ(WriteClrMameProDat(*original, dir.File("original.dat"), test::Silent()), Result::Done);
+
+      std::optional<SetList> copy;
+      if (assign) {
+        copy.emplace(CopyFixture());  // links of its own, to be replaced
+        copy->games[1].cloneOfName = "parent";
+        copy->LinkSets(test::Silent());
+        *copy = *original;
+      } else {
+        copy.emplace(*original);
+      }
+      original.reset();
+
+      ExpectSelfContained(*copy);
+      linked = row.link(*copy);
+      ASSERT_NE(linked, nullptr);
+      EXPECT_EQ(*linked, row.target);
+      ASSERT_EQ(WriteClrMameProDat(*copy, dir.File("copy.dat"), test::Silent()), Result::Done);
+      EXPECT_EQ(test::ReadFile(dir.File("copy.dat")), test::ReadFile(dir.File("original.dat")));
+    }
+  }
+}
+
+TEST(SetList, CopyDropsLinksThatPointOutsideTheSource) {
+  const SetList foreign = CopyFixture();
+  SetList original = CopyFixture();
+  original.games[0].cloneOf = const_cast<SetRecord*>(&foreign.games[2]);
+  original.games[0].roms[0].merge = const_cast<RomRecord*>(&foreign.games[2].roms[0]);
+  original.games[0].sampleOf = &original.games[2];  // stays
+
+  const SetList copy(original);
+  EXPECT_EQ(copy.games[0].cloneOf, nullptr);
+  EXPECT_EQ(copy.games[0].roms[0].merge, nullptr);
+  EXPECT_EQ(copy.games[0].sampleOf, &copy.games[2]);
 }
 
 }  // namespace quorvane
