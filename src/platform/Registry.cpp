@@ -12,6 +12,7 @@
 #include <functional>
 #include <utility>
 
+#include "settings/OptionSettings.h"
 #include "util/TextUtil.h"
 
 namespace quorvane {
@@ -389,10 +390,6 @@ bool DeleteKeyTree(const std::string& parent, const std::string& name) {
   return Change([&](RegistryHive& hive) { return hive.DeleteTree(parent + "\\" + name); });
 }
 
-std::string GetUserPrefix() {
-  std::string prefix;
-  ReadRegString(kRegOptions, "Prefix", prefix);
-  return prefix;
-}
+std::string GetUserPrefix() { return SettingsReader().Get(settings::kUserName); }
 
 }  // namespace quorvane
