@@ -35,6 +35,7 @@
 #include "model/SetList.h"
 #include "platform/Registry.h"
 #include "platform/StringTable.h"
+#include "settings/PathSettings.h"
 #include "util/AuthorName.h"
 #include "util/FileNameUtil.h"
 #include "util/PathUtil.h"
@@ -333,19 +334,19 @@ void MainDialog::RunScan(const std::string& folder) {
 void MainDialog::Scan() {
   ScanOptionsDialog options(this);
   if (dialogs_.Run(options) != QDialog::Accepted) return;
-  ReadRegString(kRegPaths, "ScanPath", scanFolder_);
+  ReadSetting(settings::kScanPath, scanFolder_);
   FolderPicker picker;
   picker.title = " ";
   picker.initialFolder = scanFolder_.empty() ? FileFolder(fileName_) : scanFolder_;
   if (!picker.Run(files_, this)) return;
   repaint();
   scanFolder_ = picker.selectedPath;
-  WriteRegString(kRegPaths, "ScanPath", scanFolder_);
+  StoreSetting(settings::kScanPath, scanFolder_);
   LoadNewList(scanFolder_, true);
 }
 
 void MainDialog::Load() {
-  ReadRegString(kRegPaths, "LoadPath", loadFolder_);
+  ReadSetting(settings::kLoadPath, loadFolder_);
   FileRequest request;
   request.title = TextOf(kStrLoadTitle);
   request.filter = TextOf(kStrLoadFilter);
@@ -354,12 +355,12 @@ void MainDialog::Load() {
   if (path.empty()) return;
   repaint();
   loadFolder_ = FileFolder(path);
-  WriteRegString(kRegPaths, "LoadPath", loadFolder_);
+  StoreSetting(settings::kLoadPath, loadFolder_);
   LoadNewList(path, true);
 }
 
 void MainDialog::Save() {
-  ReadRegString(kRegPaths, "SavePath", saveFolder_);
+  ReadSetting(settings::kSavePath, saveFolder_);
   FileTypeDialog typeDialog(this);
   dialogs_.Run(typeDialog);
   const int kind = typeDialog.ChosenKind();
@@ -388,7 +389,7 @@ void MainDialog::Save() {
   const std::string chosen = files_.SaveFile(this, request);
   if (chosen.empty()) return;
   saveFolder_ = FileFolder(chosen);
-  WriteRegString(kRegPaths, "SavePath", saveFolder_);
+  StoreSetting(settings::kSavePath, saveFolder_);
   repaint();
 
   // The writer adds the extension to a name typed without one; the list
