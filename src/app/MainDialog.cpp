@@ -37,6 +37,7 @@
 #include "operations/SaveList.h"
 #include "platform/Registry.h"
 #include "platform/StringTable.h"
+#include "settings/PathSettings.h"
 #include "util/AuthorName.h"
 #include "util/PathUtil.h"
 
@@ -308,19 +309,19 @@ void MainDialog::RunScan(const std::string& folder) {
 void MainDialog::Scan() {
   ScanOptionsDialog options(this);
   if (dialogs_.Run(options) != QDialog::Accepted) return;
-  ReadRegString(kRegPaths, "ScanPath", scanFolder_);
+  ReadSetting(settings::kScanPath, scanFolder_);
   FolderPicker picker;
   picker.title = " ";
   picker.initialFolder = scanFolder_.empty() ? FileFolder(fileName_) : scanFolder_;
   if (!picker.Run(files_, this)) return;
   repaint();
   scanFolder_ = picker.selectedPath;
-  WriteRegString(kRegPaths, "ScanPath", scanFolder_);
+  StoreSetting(settings::kScanPath, scanFolder_);
   LoadNewList(scanFolder_, true);
 }
 
 void MainDialog::Load() {
-  ReadRegString(kRegPaths, "LoadPath", loadFolder_);
+  ReadSetting(settings::kLoadPath, loadFolder_);
   FileRequest request;
   request.title = TextOf(kStrLoadTitle);
   request.filter = TextOf(kStrLoadFilter);
@@ -329,12 +330,12 @@ void MainDialog::Load() {
   if (path.empty()) return;
   repaint();
   loadFolder_ = FileFolder(path);
-  WriteRegString(kRegPaths, "LoadPath", loadFolder_);
+  StoreSetting(settings::kLoadPath, loadFolder_);
   LoadNewList(path, true);
 }
 
 void MainDialog::Save() {
-  ReadRegString(kRegPaths, "SavePath", saveFolder_);
+  ReadSetting(settings::kSavePath, saveFolder_);
   FileTypeDialog typeDialog(this);
   dialogs_.Run(typeDialog);
   const std::optional<OutputKind> kind = typeDialog.ChosenKind();
@@ -358,7 +359,7 @@ void MainDialog::Save() {
   const std::string chosen = files_.SaveFile(this, request);
   if (chosen.empty()) return;
   saveFolder_ = FileFolder(chosen);
-  WriteRegString(kRegPaths, "SavePath", saveFolder_);
+  StoreSetting(settings::kSavePath, saveFolder_);
   repaint();
 
   // The list remembers the file that was really written.

@@ -12,8 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/DialogTexts.h"
-#include "platform/Registry.h"
-#include "scanner/ScanOptions.h"
+#include "settings/ScanSettings.h"
 
 namespace quorvane {
 
@@ -24,11 +23,6 @@ namespace {
 const char* const kCaseTexts[] = {"Unverändert", "Großbuchstaben", "Kleinbuchstaben", "Wortanfänge groß"};
 const char* const kGameCaseIds[] = {"1066", "1069", "1070", "1071"};
 const char* const kRomCaseIds[] = {"1072", "1073", "1074", "1075"};
-
-void ReadValue(const char* valueName, int32_t& value) {
-  uint32_t stored = 0;
-  if (ReadRegDword(kRegScan, valueName, stored)) value = static_cast<int32_t>(stored);
-}
 
 QCheckBox* CheckBox(const char* id, const char* text, QWidget* parent) {
   auto* check = new QCheckBox(QString::fromUtf8(text), parent);
@@ -53,8 +47,8 @@ QButtonGroup* CaseChoice(QGridLayout* layout, int column, const char* labelId, c
   return group;
 }
 
-void CheckValue(QButtonGroup* group, int32_t value) {
-  if (QAbstractButton* button = group->button(value)) button->setChecked(true);
+void CheckValue(QButtonGroup* group, uint32_t value) {
+  if (QAbstractButton* button = group->button(static_cast<int>(value))) button->setChecked(true);
 }
 
 }  // namespace
@@ -63,11 +57,8 @@ ScanOptionsDialog::ScanOptionsDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ScanOptionsDialog"));
   setWindowTitle(QStringLiteral("Scannen"));
 
-  ReadValue(kScanGameCase, gameCase_);
-  ReadValue(kScanRomCase, romCase_);
-  ReadValue(kScanSubfolders, subfolders_);
-  ReadValue(kScanDontCutExt, dontCutExt_);
-  ReadValue(kScanCreateMd5, createMd5_);
+  // Every missing value shows as 0, "Subfolders" as well.
+  options_ = LoadScanSettings(true);
 
   auto* frame = new QGroupBox(this);
   frame->setObjectName(QStringLiteral("GroupCase"));
@@ -91,28 +82,22 @@ ScanOptionsDialog::ScanOptionsDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(okCancel.row);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  CheckValue(gameCaseGroup_, gameCase_);
-  CheckValue(romCaseGroup_, romCase_);
-  subfoldersCheck_->setChecked(subfolders_ != 0);
-  dontCutExtCheck_->setChecked(dontCutExt_ != 0);
-  createMd5Check_->setChecked(createMd5_ != 0);
+  CheckValue(gameCaseGroup_, options_.gameCase);
+  CheckValue(romCaseGroup_, options_.romCase);
+  subfoldersCheck_->setChecked(!options_.stripPaths);
+  dontCutExtCheck_->setChecked(options_.dontCutExt);
+  createMd5Check_->setChecked(options_.createMd5);
 
   ApplyDialogTexts(*this, kDialogScanOptions);
 }
 
 void ScanOptionsDialog::accept() {
-  if (gameCaseGroup_->checkedId() >= 0) gameCase_ = gameCaseGroup_->checkedId();
-  if (romCaseGroup_->checkedId() >= 0) romCase_ = romCaseGroup_->checkedId();
-  subfolders_ = subfoldersCheck_->isChecked() ? 1 : 0;
-  dontCutExt_ = dontCutExtCheck_->isChecked() ? 1 : 0;
-  createMd5_ = createMd5Check_->isChecked() ? 1 : 0;
-  WriteRegValues({
-      RegWrite::Dword(kRegScan, kScanGameCase, static_cast<uint32_t>(gameCase_)),
-      RegWrite::Dword(kRegScan, kScanRomCase, static_cast<uint32_t>(romCase_)),
-      RegWrite::Dword(kRegScan, kScanSubfolders, static_cast<uint32_t>(subfolders_)),
-      RegWrite::Dword(kRegScan, kScanDontCutExt, static_cast<uint32_t>(dontCutExt_)),
-      RegWrite::Dword(kRegScan, kScanCreateMd5, static_cast<uint32_t>(createMd5_)),
-  });
+  if (gameCaseGroup_->checkedId() >= 0) options_.gameCase = static_cast<uint32_t>(gameCaseGroup_->checkedId());
+  if (romCaseGroup_->checkedId() >= 0) options_.romCase = static_cast<uint32_t>(romCaseGroup_->checkedId());
+  options_.stripPaths = !subfoldersCheck_->isChecked();
+  options_.dontCutExt = dontCutExtCheck_->isChecked();
+  options_.createMd5 = createMd5Check_->isChecked();
+  StoreScanSettings(options_);
   QDialog::accept();
 }
 

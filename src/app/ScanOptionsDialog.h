@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QDialog>
-#include <cstdint>
+
+#include "scanner/ScanOptions.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -21,13 +22,9 @@ class ScanOptionsDialog : public QDialog {
   void accept() override;
 
  private:
-  // The letter-case values (0 to 3) as the radio buttons' ids; a stored
+  // The letter-case values (0 to 3) are the radio buttons' ids; a stored
   // value outside that range checks none and is kept as it is.
-  int32_t gameCase_ = 0;
-  int32_t romCase_ = 0;
-  int32_t subfolders_ = 0;
-  int32_t dontCutExt_ = 0;
-  int32_t createMd5_ = 0;
+  ScanOptions options_;
 
   QCheckBox* subfoldersCheck_;
   QCheckBox* dontCutExtCheck_;

@@ -16,6 +16,7 @@
 #include "model/Messenger.h"
 #include "platform/Registry.h"
 #include "platform/StringTable.h"
+#include "settings/OptionSettings.h"
 
 namespace quorvane {
 
@@ -38,27 +39,18 @@ QLineEdit* DigitsEdit(const char* name, QWidget* parent) {
   return edit;
 }
 
-void ReadFlag(const char* valueName, bool& flag) {
-  uint32_t value = 0;
-  if (ReadRegDword(kRegOptions, valueName, value)) flag = value != 0;
-}
-
-void ReadNumber(const char* valueName, int& number) {
-  uint32_t value = 0;
-  if (ReadRegDword(kRegOptions, valueName, value)) number = static_cast<int>(value);
-}
-
 }  // namespace
 
 SettingsDialog::SettingsDialog(Messenger& messenger, QWidget* parent) : QDialog(parent), messenger_(messenger) {
   setObjectName(QStringLiteral("SettingsDialog"));
   setWindowTitle(QStringLiteral("Einstellungen"));
 
-  ReadRegString(kRegOptions, "Prefix", prefix_);
-  ReadFlag("ExtraBar", extraBar_);
-  ReadFlag("FloodProtection", floodProtection_);
-  ReadNumber("Lines", lines_);
-  ReadNumber("Delay", delay_);
+  const OptionSettings stored = LoadOptionSettings();
+  prefix_ = stored.userName;
+  extraBar_ = stored.extraBar;
+  floodProtection_ = stored.floodProtection;
+  lines_ = stored.lines;
+  delay_ = stored.delay;
 
   auto* general = new QGroupBox(QStringLiteral("Allgemein"), this);
   general->setObjectName(QStringLiteral("GroupGeneral"));
@@ -158,13 +150,11 @@ void SettingsDialog::accept() {
   }
   // What the user typed is kept byte for byte when unchanged.
   if (prefixEdit_->text() != ToQString(prefix_)) prefix_ = ToBytes(prefixEdit_->text());
-  WriteRegValues({
-      RegWrite::Text(kRegOptions, "Prefix", prefix_),
-      RegWrite::Dword(kRegOptions, "ExtraBar", extraBar_ ? 1 : 0),
-      RegWrite::Dword(kRegOptions, "FloodProtection", floodProtection_ ? 1 : 0),
-      RegWrite::Dword(kRegOptions, "Lines", static_cast<uint32_t>(lines_)),
-      RegWrite::Dword(kRegOptions, "Delay", static_cast<uint32_t>(delay_)),
-  });
+  StoreOptionSettings({.userName = prefix_,
+                       .extraBar = extraBar_,
+                       .floodProtection = floodProtection_,
+                       .lines = lines_,
+                       .delay = delay_});
   QDialog::accept();
 }
 

@@ -1,28 +1,10 @@
 #include "export/ServerAddress.h"
 
-#include <cstdio>
-#include <vector>
-
-#include "platform/Registry.h"
 #include "platform/StringTable.h"
+#include "settings/ServerEntrySettings.h"
 #include "util/TextUtil.h"
 
 namespace quorvane {
-
-namespace {
-
-std::string EntryKey(int index) {
-  char name[16];
-  std::snprintf(name, sizeof name, "URL%02d", index);
-  return std::string(kRegUrls) + "\\" + name;
-}
-
-void ReadInt(const std::string& key, const char* valueName, int32_t& out) {
-  uint32_t value = 0;
-  if (ReadRegDword(key, valueName, value)) out = static_cast<int32_t>(value);
-}
-
-}  // namespace
 
 std::string NormalizeServerAddress(std::string_view url) {
   std::string u(url);
@@ -79,39 +61,39 @@ void RememberServerEntry(ServerEntries& entries, const ServerEntry& entry) {
 }
 
 ServerEntries LoadServerEntries() {
+  const SettingsReader stored;
   ServerEntries entries;
   for (int i = 0; i < kServerEntryCount; ++i) {
-    const std::string key = EntryKey(i);
+    const std::string key = settings::ServerEntryKey(i);
+    if (!stored.KeyExists(key)) continue;
     ServerEntry& entry = entries[i];
-    if (!RegKeyExists(key)) continue;
-    ReadRegString(key, "URL", entry.url);
-    ReadInt(key, "Port", entry.port);
-    ReadInt(key, "Type", entry.type);
-    uint32_t anonymous = 0;
-    if (ReadRegDword(key, "Anonymous", anonymous)) entry.anonymous = anonymous != 0;
-    ReadRegString(key, "Name", entry.name);
-    ReadRegString(key, "Password", entry.password);
-    ReadRegString(key, "NameBak", entry.nameBak);
-    ReadRegString(key, "PasswordBak", entry.passwordBak);
+    entry.url = stored.GetAt(key, settings::kServerUrl);
+    entry.port = stored.GetAt(key, settings::kServerPort);
+    entry.type = stored.GetAt(key, settings::kServerType);
+    entry.anonymous = stored.GetAt(key, settings::kServerAnonymous);
+    entry.name = stored.GetAt(key, settings::kServerName);
+    entry.password = stored.GetAt(key, settings::kServerPassword);
+    entry.nameBak = stored.GetAt(key, settings::kServerNameBak);
+    entry.passwordBak = stored.GetAt(key, settings::kServerPasswordBak);
   }
   return entries;
 }
 
 void StoreServerEntries(const ServerEntries& entries) {
-  std::vector<RegWrite> writes;
+  SettingsWriter writer;
   for (int i = 0; i < kServerEntryCount; ++i) {
-    const std::string key = EntryKey(i);
+    const std::string key = settings::ServerEntryKey(i);
     const ServerEntry& entry = entries[i];
-    writes.push_back(RegWrite::Text(key, "URL", entry.url));
-    writes.push_back(RegWrite::Dword(key, "Port", static_cast<uint32_t>(entry.port)));
-    writes.push_back(RegWrite::Dword(key, "Type", static_cast<uint32_t>(entry.type)));
-    writes.push_back(RegWrite::Dword(key, "Anonymous", entry.anonymous ? 1 : 0));
-    writes.push_back(RegWrite::Text(key, "Name", entry.name));
-    writes.push_back(RegWrite::Text(key, "Password", entry.password));
-    writes.push_back(RegWrite::Text(key, "NameBak", entry.nameBak));
-    writes.push_back(RegWrite::Text(key, "PasswordBak", entry.passwordBak));
+    writer.SetAt(key, settings::kServerUrl, entry.url);
+    writer.SetAt(key, settings::kServerPort, entry.port);
+    writer.SetAt(key, settings::kServerType, entry.type);
+    writer.SetAt(key, settings::kServerAnonymous, entry.anonymous);
+    writer.SetAt(key, settings::kServerName, entry.name);
+    writer.SetAt(key, settings::kServerPassword, entry.password);
+    writer.SetAt(key, settings::kServerNameBak, entry.nameBak);
+    writer.SetAt(key, settings::kServerPasswordBak, entry.passwordBak);
   }
-  WriteRegValues(writes);
+  writer.Commit();
 }
 
 }  // namespace quorvane

@@ -14,13 +14,14 @@ namespace quorvane {
 // What FTP servers expect as password from anonymous users.
 inline constexpr const char* kDefaultFtpPassword = "guest@example.com";
 inline constexpr const char* kAnonymousUser = "anonymous";
+inline constexpr int32_t kDefaultFtpPort = 21;
 
 enum ServerType : int32_t { kServerFtp = 0, kServerHttp = 1 };
 
 // One remembered server, as the address dialog shows and stores it.
 struct ServerEntry {
   std::string url;  // as shown, with its scheme
-  int32_t port = 21;
+  int32_t port = kDefaultFtpPort;
   int32_t type = kServerFtp;
   std::string name = kAnonymousUser;
   std::string password = kDefaultFtpPassword;
@@ -53,8 +54,9 @@ std::string ComposeServerAddress(ServerEntry& entry, int& errorId);
 // duplicated; otherwise the oldest drops out.
 void RememberServerEntry(ServerEntries& entries, const ServerEntry& entry);
 
-// The remembered entries of SOFTWARE\Quorvane\URLs\URL00..URL19; missing
-// values keep their defaults.
+// The remembered entries of SOFTWARE\Quorvane\URLs\URL00..URL19
+// (settings/ServerEntrySettings.h), read from one snapshot of the hive and
+// written with one replacement of it; missing values keep their defaults.
 ServerEntries LoadServerEntries();
 void StoreServerEntries(const ServerEntries& entries);
 

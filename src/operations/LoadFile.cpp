@@ -4,9 +4,9 @@
 
 #include "import/InputFormats.h"
 #include "model/SetList.h"
-#include "platform/Registry.h"
 #include "platform/StringTable.h"
-#include "scanner/ScanOptions.h"
+#include "settings/OptionSettings.h"
+#include "settings/ScanSettings.h"
 #include "util/DateText.h"
 #include "util/PathUtil.h"
 
@@ -61,9 +61,10 @@ Result FoldAndLink(SetList& list, OperationContext& context) {
 
 ReadOptions ReadOptionsFromSettings(bool useOldNames) {
   ReadOptions options;
-  options.userName = GetUserPrefix();
+  const SettingsReader stored;
+  options.userName = stored.Get(settings::kUserName);
   options.useOldNames = useOldNames;
-  options.scan = ReadScanOptions(true);
+  options.scan = ScanSettingsFrom(stored, true);
   return options;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <utility>
 
 #include "util/TextUtil.h"
 
@@ -82,9 +83,13 @@ bool Unquote(const std::string& line, size_t& pos, std::string& out) {
 
 }  // namespace
 
-RegKeyData* RegistryHive::FindKey(const std::string& path) {
+const RegKeyData* RegistryHive::FindKey(const std::string& path) const {
   const auto it = keys_.find(Fold(NormalizeKey(path)));
   return it == keys_.end() ? nullptr : &it->second;
+}
+
+RegKeyData* RegistryHive::FindKey(const std::string& path) {
+  return const_cast<RegKeyData*>(std::as_const(*this).FindKey(path));
 }
 
 RegKeyData& RegistryHive::CreateKey(const std::string& path) {
@@ -274,7 +279,7 @@ bool Store(const std::string& path, const RegistryHive& hive, bool damaged) {
 }
 
 // Reads the hive under a shared lock.
-RegistryHive Snapshot() {
+RegistryHive LoadShared() {
   const std::string path = RegistryPath();
   HiveLock lock(path, false);
   bool damaged = false;
@@ -291,8 +296,8 @@ bool Change(const std::function<bool(RegistryHive&)>& change) {
   return Store(path, hive, damaged);
 }
 
-const RegValue* FindValue(RegistryHive& hive, const std::string& key, const std::string& valueName) {
-  RegKeyData* data = hive.FindKey(key);
+const RegValue* FindValue(const RegistryHive& hive, const std::string& key, const std::string& valueName) {
+  const RegKeyData* data = hive.FindKey(key);
   if (data == nullptr) return nullptr;
   const auto it = data->values.find(Fold(valueName));
   return it == data->values.end() ? nullptr : &it->second;
@@ -313,20 +318,34 @@ bool WriteValue(const std::string& key, const std::string& valueName, const RegV
 
 }  // namespace
 
-bool ReadRegDword(const std::string& key, const std::string& valueName, uint32_t& out) {
-  RegistryHive hive = Snapshot();
-  const RegValue* value = FindValue(hive, key, valueName);
+RegistrySnapshot RegistrySnapshot::Take() {
+  RegistrySnapshot snapshot;
+  snapshot.hive_ = LoadShared();
+  return snapshot;
+}
+
+bool RegistrySnapshot::ReadDword(const std::string& key, const std::string& valueName, uint32_t& out) const {
+  const RegValue* value = FindValue(hive_, key, valueName);
   if (value == nullptr || value->isText) return false;
   out = value->number;
   return true;
 }
 
-bool ReadRegString(const std::string& key, const std::string& valueName, std::string& out) {
-  RegistryHive hive = Snapshot();
-  const RegValue* value = FindValue(hive, key, valueName);
+bool RegistrySnapshot::ReadString(const std::string& key, const std::string& valueName, std::string& out) const {
+  const RegValue* value = FindValue(hive_, key, valueName);
   if (value == nullptr || !value->isText || value->text.size() + 1 > 1024) return false;
   out = value->text;
   return true;
+}
+
+bool RegistrySnapshot::KeyExists(const std::string& key) const { return hive_.FindKey(key) != nullptr; }
+
+bool ReadRegDword(const std::string& key, const std::string& valueName, uint32_t& out) {
+  return RegistrySnapshot::Take().ReadDword(key, valueName, out);
+}
+
+bool ReadRegString(const std::string& key, const std::string& valueName, std::string& out) {
+  return RegistrySnapshot::Take().ReadString(key, valueName, out);
 }
 
 bool WriteRegDword(const std::string& key, const std::string& valueName, uint32_t number) {
@@ -362,18 +381,13 @@ bool WriteRegValues(const std::vector<RegWrite>& writes) {
   });
 }
 
-bool RegKeyExists(const std::string& key) { return Snapshot().FindKey(key) != nullptr; }
+bool RegKeyExists(const std::string& key) { return RegistrySnapshot::Take().KeyExists(key); }
 
-std::vector<std::string> EnumRegSubkeys(const std::string& key) { return Snapshot().Subkeys(key); }
+std::vector<std::string> EnumRegSubkeys(const std::string& key) { return LoadShared().Subkeys(key); }
 
 bool DeleteKeyTree(const std::string& parent, const std::string& name) {
   return Change([&](RegistryHive& hive) { return hive.DeleteTree(parent + "\\" + name); });
 }
 
-std::string GetUserPrefix() {
-  std::string prefix;
-  ReadRegString(kRegOptions, "Prefix", prefix);
-  return prefix;
-}
 
 }  // namespace quorvane

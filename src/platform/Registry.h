@@ -43,6 +43,7 @@ class RegistryHive {
   std::string Serialize() const;
 
   RegKeyData* FindKey(const std::string& path);
+  const RegKeyData* FindKey(const std::string& path) const;
   RegKeyData& CreateKey(const std::string& path);  // creates the parents too
   bool DeleteTree(const std::string& path);          // false when absent
   std::vector<std::string> Subkeys(const std::string& path) const;  // direct children, in name order
@@ -53,6 +54,23 @@ class RegistryHive {
 
 // The hive file's path as the environment gives it.
 std::string RegistryPath();
+
+// The hive as one read found it (under the shared lock, parsed once). A
+// dialog that needs many values takes one snapshot instead of calling the
+// ReadReg* functions, each of which reads and parses the whole file again.
+// Lookups answer exactly as ReadRegDword, ReadRegString and RegKeyExists do;
+// later writes are not seen.
+class RegistrySnapshot {
+ public:
+  static RegistrySnapshot Take();
+
+  bool ReadDword(const std::string& key, const std::string& valueName, uint32_t& out) const;
+  bool ReadString(const std::string& key, const std::string& valueName, std::string& out) const;
+  bool KeyExists(const std::string& key) const;
+
+ private:
+  RegistryHive hive_;
+};
 
 // Reads a 32-bit value; true and `out` set when present with that type.
 bool ReadRegDword(const std::string& key, const std::string& valueName, uint32_t& out);
@@ -77,9 +95,6 @@ bool RegKeyExists(const std::string& key);
 std::vector<std::string> EnumRegSubkeys(const std::string& key);
 // Deletes parent\name with everything below it.
 bool DeleteKeyTree(const std::string& parent, const std::string& name);
-
-// "Prefix" of SOFTWARE\Quorvane\Options: the user's name, or "".
-std::string GetUserPrefix();
 
 inline constexpr const char* kRegOptions = "SOFTWARE\\Quorvane\\Options";
 inline constexpr const char* kRegPaths = "SOFTWARE\\Quorvane\\Paths";

@@ -4,15 +4,9 @@
 
 namespace quorvane {
 
-// The values under SOFTWARE\Quorvane\Scan (all DWORDs) that steer a folder
-// scan. The scan options dialog writes them; the scan reads them back at its
-// start, so the two share nothing else.
-inline constexpr const char* kScanSubfolders = "Subfolders";
-inline constexpr const char* kScanDontCutExt = "DontCutExt";
-inline constexpr const char* kScanCreateMd5 = "CreateMD5";
-inline constexpr const char* kScanGameCase = "GameCase";
-inline constexpr const char* kScanRomCase = "RomCase";
-
+// What steers a folder scan. The scan options dialog stores it under
+// SOFTWARE\Quorvane\Scan (settings/ScanSettings.h); the caller of the scan
+// reads it from there and hands it over.
 struct ScanOptions {
   // ROM and sample names lose the path below their set ("Subfolders" 0).
   bool stripPaths = true;
@@ -22,10 +16,8 @@ struct ScanOptions {
   bool createMd5 = false;
   uint32_t gameCase = 0;  // letter case of set names (see ConvertCase)
   uint32_t romCase = 0;   // letter case of ROM and sample names
-};
 
-// Reads the five values; a missing one keeps its default: "Subfolders" is on
-// unless `pathsOffByDefault`, the others are 0.
-ScanOptions ReadScanOptions(bool pathsOffByDefault);
+  bool operator==(const ScanOptions&) const = default;
+};
 
 }  // namespace quorvane

@@ -15,6 +15,7 @@
 #include "app/ServerAddressDialog.h"
 #include "app/SettingsDialog.h"
 #include "platform/Registry.h"
+#include "settings/OptionSettings.h"
 #include "platform/StringTable.h"
 
 namespace quorvane {
@@ -101,7 +102,7 @@ TEST_F(SettingsDialogTest, OkStoresTheValuesThatTheNextDialogShows) {
     Child<QCheckBox>(dialog, "1065")->click();
     EXPECT_EQ(test::Click(dialog, "1032"), QDialog::Accepted);
   }
-  EXPECT_EQ(GetUserPrefix(), "J\xC3\xBCrgen");
+  EXPECT_EQ(LoadOptionSettings().userName, "J\xC3\xBCrgen");
   EXPECT_EQ(Dword(kRegOptions, "FloodProtection"), 1u);
   EXPECT_EQ(Dword(kRegOptions, "Delay"), 60000u);
   EXPECT_EQ(Dword(kRegOptions, "Lines"), 1u);

@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "platform/Registry.h"
+#include "settings/OptionSettings.h"
 
 namespace quorvane {
 
@@ -27,7 +28,7 @@ TEST_F(RegistryTest, MissingValuesLeaveDefaults) {
   EXPECT_FALSE(ReadRegString(kRegOptions, "Prefix", text));
   EXPECT_EQ(number, 7u);
   EXPECT_EQ(text, "default");
-  EXPECT_EQ(GetUserPrefix(), "");
+  EXPECT_EQ(LoadOptionSettings().userName, "");
   EXPECT_FALSE(std::filesystem::exists(hive));  // reading writes nothing
 }
 
@@ -39,7 +40,7 @@ TEST_F(RegistryTest, TypedValuesSurviveInRegSyntax) {
   EXPECT_TRUE(ReadRegDword("software\\quorvane\\options", "LINES", number));  // names ignore case
   EXPECT_EQ(number, 10u);
   EXPECT_FALSE(ReadRegString(kRegOptions, "Lines", text));  // wrong type leaves the default
-  EXPECT_EQ(GetUserPrefix(), "Chris \"C\" \\ \xC3\xA4");
+  EXPECT_EQ(LoadOptionSettings().userName, "Chris \"C\" \\ \xC3\xA4");
   EXPECT_EQ(test::ReadFile(hive),
             "Windows Registry Editor Version 5.00\n\n[SOFTWARE]\n\n[SOFTWARE\\Quorvane]\n\n"
             "[SOFTWARE\\Quorvane\\Options]\n\"Lines\"=dword:0000000a\n"
@@ -51,9 +52,9 @@ TEST_F(RegistryTest, TypedValuesSurviveInRegSyntax) {
 
 TEST_F(RegistryTest, LongTextsCannotBeReadBack) {
   WriteRegString(kRegOptions, "Prefix", std::string(1023, 'x'));
-  EXPECT_EQ(GetUserPrefix().size(), 1023u);
+  EXPECT_EQ(LoadOptionSettings().userName.size(), 1023u);
   WriteRegString(kRegOptions, "Prefix", std::string(1024, 'x'));
-  EXPECT_EQ(GetUserPrefix(), "");
+  EXPECT_EQ(LoadOptionSettings().userName, "");
 }
 
 TEST_F(RegistryTest, SubkeysAreListedAndDeletedAsTrees) {
@@ -76,7 +77,7 @@ TEST_F(RegistryTest, BatchWritesLandTogether) {
                               RegWrite::Text("SOFTWARE\\Quorvane\\URLs\\URL00", "URL", "http://h/")}));
   uint32_t lines = 0;
   std::string url;
-  EXPECT_EQ(GetUserPrefix(), "new");
+  EXPECT_EQ(LoadOptionSettings().userName, "new");
   EXPECT_TRUE(ReadRegDword(kRegOptions, "Lines", lines));
   EXPECT_EQ(lines, 7u);
   EXPECT_TRUE(ReadRegString("SOFTWARE\\Quorvane\\URLs\\URL00", "URL", url));
@@ -86,9 +87,9 @@ TEST_F(RegistryTest, BatchWritesLandTogether) {
 TEST_F(RegistryTest, ADamagedHiveGivesDefaultsAndIsKept) {
   std::filesystem::create_directories(dir.File("sub"));
   test::WriteFile(hive, "this is not a hive\n");
-  EXPECT_EQ(GetUserPrefix(), "");
+  EXPECT_EQ(LoadOptionSettings().userName, "");
   ASSERT_TRUE(WriteRegString(kRegOptions, "Prefix", "Bob"));
-  EXPECT_EQ(GetUserPrefix(), "Bob");
+  EXPECT_EQ(LoadOptionSettings().userName, "Bob");
   int kept = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.File("sub"))) {
     if (entry.path().filename().string().find(".damaged-") != std::string::npos) {

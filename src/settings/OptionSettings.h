@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "settings/Setting.h"
+
+namespace quorvane {
+
+namespace settings {
+
+// SOFTWARE\Quorvane\Options: the user's name and how lists are sent to the
+// IRC client.
+inline constexpr Setting<std::string> kUserName{kRegOptions, "Prefix", ""};
+inline constexpr Setting<bool> kExtraBar{kRegOptions, "ExtraBar", true};
+inline constexpr Setting<bool> kFloodProtection{kRegOptions, "FloodProtection", false};
+inline constexpr Setting<int32_t> kFloodLines{kRegOptions, "Lines", 10};
+inline constexpr Setting<int32_t> kFloodDelay{kRegOptions, "Delay", 10000};
+
+}  // namespace settings
+
+struct OptionSettings {
+  std::string userName = settings::kUserName.defaultValue;
+  bool extraBar = settings::kExtraBar.defaultValue;
+  bool floodProtection = settings::kFloodProtection.defaultValue;
+  int32_t lines = settings::kFloodLines.defaultValue;  // sent without a pause
+  int32_t delay = settings::kFloodDelay.defaultValue;  // the pause, in milliseconds
+
+  bool operator==(const OptionSettings&) const = default;
+};
+
+OptionSettings LoadOptionSettings();
+void StoreOptionSettings(const OptionSettings& options);
+
+}  // namespace quorvane
