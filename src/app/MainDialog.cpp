@@ -35,7 +35,6 @@
 #include "operations/LoadFile.h"
 #include "operations/OutputName.h"
 #include "operations/SaveList.h"
-#include "platform/Registry.h"
 #include "platform/StringTable.h"
 #include "settings/PathSettings.h"
 #include "util/AuthorName.h"
