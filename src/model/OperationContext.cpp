@@ -4,28 +4,11 @@
 
 namespace quorvane {
 
-namespace {
-
-int BarPosition(double done, double total) {
-  if (!(total > 0)) return done > 0 ? 500 : 0;
-  const double position = done / total * 500.0;
-  if (position <= 0) return 0;
-  return position >= 500.0 ? 500 : static_cast<int>(position);
-}
-
-}  // namespace
-
 void OperationContext::ShowStatus(int textId, std::string_view suffix) {
   if (progress_ == nullptr) return;
   std::string text = LoadString(textId);
   text += suffix;
   progress_->SetStatusText(text);
-}
-
-void OperationContext::ReportProgress(double done, double total) {
-  const int position = BarPosition(done, total);
-  if (position != lastPosition_ && progress_ != nullptr) progress_->SetPos(position);
-  lastPosition_ = position;
 }
 
 void OperationContext::ReportFileProgress(uint64_t position, uint64_t length) {

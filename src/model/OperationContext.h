@@ -37,7 +37,12 @@ class OperationContext {
   // The status line: the string-table text `textId` followed by `suffix`.
   void ShowStatus(int textId, std::string_view suffix = {});
   // The bar (0..500) at done/total; sent only when the position changes.
-  void ReportProgress(double done, double total);
+  // Inline: writers and the maintenance report once per ROM or set.
+  void ReportProgress(double done, double total) {
+    const int position = BarPosition(done, total);
+    if (position != lastPosition_ && progress_ != nullptr) progress_->SetPos(position);
+    lastPosition_ = position;
+  }
   // The bar at the read position of a file; nothing for an empty file.
   void ReportFileProgress(uint64_t position, uint64_t length);
   // The bar at its start or, with `full`, at its end.
@@ -52,6 +57,13 @@ class OperationContext {
   void Inform(int textId, const std::vector<std::string>& args = {});
 
  private:
+  static int BarPosition(double done, double total) {
+    if (!(total > 0)) return done > 0 ? 500 : 0;
+    const double position = done / total * 500.0;
+    if (position <= 0) return 0;
+    return position >= 500.0 ? 500 : static_cast<int>(position);
+  }
+
   ProgressSink* progress_;
   Messenger* messenger_;
   bool interactive_;

@@ -58,12 +58,6 @@ std::string_view Trim(std::string_view text) {
   return text.substr(0, end);
 }
 
-std::string_view StripQuotes(std::string_view text) {
-  if (!text.empty() && text.front() == '"') text.remove_prefix(1);
-  if (!text.empty() && text.back() == '"') text.remove_suffix(1);
-  return text;
-}
-
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }

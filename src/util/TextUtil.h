@@ -52,8 +52,13 @@ inline constexpr bool IsSpace(char c) {
 std::string_view Trim(std::string_view text);
 std::string_view TrimLeft(std::string_view text);
 
-// Removes one leading double quote, then one trailing double quote.
-std::string_view StripQuotes(std::string_view text);
+// Removes one leading double quote, then one trailing double quote. Inline:
+// the DAT reader calls it for every token.
+inline std::string_view StripQuotes(std::string_view text) {
+  if (!text.empty() && text.front() == '"') text.remove_prefix(1);
+  if (!text.empty() && text.back() == '"') text.remove_suffix(1);
+  return text;
+}
 
 bool StartsWith(std::string_view text, std::string_view prefix);
 bool EndsWith(std::string_view text, std::string_view suffix);
