@@ -23,12 +23,22 @@ quorvane_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
-# Configures (once) and builds a build folder: quorvane_build DIR [cmake options...]
+# Configures and builds a build folder: quorvane_build DIR [cmake options...]
+# The cmake options and the compiler variables of the environment are kept in
+# DIR; when they differ from the last configure, DIR is configured afresh (a
+# kept cache would hold on to the old compiler and to options no longer given).
 quorvane_build() {
   local dir="$1"
   shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$QUORVANE_ROOT" -B "$dir" -G Ninja "$@" >&2
+  local stamp="$dir/quorvane-configure.txt"
+  local wanted
+  wanted="$(printf '%s\n' "CC=${CC-}" "CXX=${CXX-}" "CFLAGS=${CFLAGS-}" "CXXFLAGS=${CXXFLAGS-}" \
+    "LDFLAGS=${LDFLAGS-}" "$@")"
+  if [ ! -f "$dir/build.ninja" ] || [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$wanted" ]; then
+    # Without the stamp a failed configure is repeated next time.
+    rm -f "$stamp"
+    cmake --fresh -S "$QUORVANE_ROOT" -B "$dir" -G Ninja "$@" >&2
+    printf '%s\n' "$wanted" > "$stamp"
   fi
   cmake --build "$dir" >&2
 }
