@@ -1,16 +1,20 @@
-# Shared set-up of run.sh and test.sh: Debian packages and the build folder.
-# Sourced, not run.
+# Shared set-up of run.sh, test.sh and the other scripts: Debian packages and
+# the build folder. Sourced, not run.
 
 QUORVANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-QUORVANE_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev zlib1g-dev libminizip-dev qt6-base-dev qt6-svg-dev
-  qt6-translations-l10n
-  clang libclang-rt-14-dev unzip python3 hyperfine)
+# What building and running the program needs: the release build without the
+# tests (the benchmark tools built with it need nothing more).
+QUORVANE_RUN_PACKAGES=(cmake ninja-build g++ pkg-config zlib1g-dev libminizip-dev qt6-base-dev qt6-svg-dev
+  qt6-translations-l10n)
+# What only the tests need: GoogleTest, clang with its sanitizer and libFuzzer
+# runtimes, and unzip (a scan test compares with it).
+QUORVANE_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev unzip)
 
-# Installs the packages that are missing (needs root or sudo).
+# Installs those of the given packages that are missing (needs root or sudo).
 quorvane_install_packages() {
   local missing=()
   local package
-  for package in "${QUORVANE_PACKAGES[@]}" "$@"; do
+  for package in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$package")
     fi

@@ -6,7 +6,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-quorvane_install_packages
+quorvane_install_packages "${QUORVANE_RUN_PACKAGES[@]}" "${QUORVANE_TEST_PACKAGES[@]}"
 
 echo "== Release build and unit tests" >&2
 quorvane_build "$QUORVANE_ROOT/build/test" -DCMAKE_BUILD_TYPE=Release
