@@ -7,8 +7,18 @@ QUORVANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QUORVANE_RUN_PACKAGES=(cmake ninja-build g++ pkg-config zlib1g-dev libminizip-dev qt6-base-dev qt6-svg-dev
   qt6-translations-l10n)
 # What only the tests need: GoogleTest, clang with its sanitizer and libFuzzer
-# runtimes, and unzip (a scan test compares with it).
-QUORVANE_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev unzip)
+# runtimes, unzip (a scan test compares with it) and clang-format (the format
+# check).
+QUORVANE_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev unzip clang-format)
+
+# The clang-format of Debian 12, which the format of the sources follows.
+QUORVANE_CLANG_FORMAT=clang-format-14
+
+# Prints the sources the format covers, every .h and .cpp file under src/,
+# tests/, fuzz/ and bench/, relative to QUORVANE_ROOT, each ended by a NUL.
+quorvane_format_files() {
+  (cd "$QUORVANE_ROOT" && find src tests fuzz bench -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+}
 
 # Installs those of the given packages that are missing (needs root or sudo).
 quorvane_install_packages() {

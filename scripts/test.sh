@@ -2,7 +2,7 @@
 # Installs what is missing, builds and runs every test: the unit tests in a
 # release build, again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and each fuzz target for a bounded time (QUORVANE_FUZZ_SECONDS, default 60
-# in all).
+# in all), and last the format check.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -31,4 +31,7 @@ for fuzzer in "${fuzzers[@]}"; do
   "$fuzzer" -max_total_time="$each" -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) >&2
 done
+
+echo "== Format" >&2
+"$QUORVANE_ROOT/scripts/check-format.sh"
 echo "All tests passed." >&2
