@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the unit tests in a
-# release build, again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and each fuzz target for a bounded time (QUORVANE_FUZZ_SECONDS, default 60
-# in all), and last the format check.
+# release build, again (the dialog tests too) under AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer, each fuzz target for a bounded
+# time (QUORVANE_FUZZ_SECONDS, default 60 in all), and last the format check.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -12,10 +12,13 @@ echo "== Release build and unit tests" >&2
 quorvane_build "$QUORVANE_ROOT/build/test" -DCMAKE_BUILD_TYPE=Release
 ctest --test-dir "$QUORVANE_ROOT/build/test" --output-on-failure -j"$(nproc)"
 
-echo "== Sanitizer build (clang, ASan + UBSan) and unit tests" >&2
-CC=clang CXX=clang++ quorvane_build "$QUORVANE_ROOT/build/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUORVANE_SANITIZE=ON -DQUORVANE_FUZZ=ON -DQUORVANE_GUI=OFF
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$QUORVANE_ROOT/build/sanitize" --output-on-failure -j"$(nproc)"
+echo "== Sanitizer build (clang, ASan + UBSan + LSan) and unit tests, the dialog tests too" >&2
+# The build lists the tests by running them, so it runs with the same options.
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 CC=clang CXX=clang++ \
+  quorvane_build "$QUORVANE_ROOT/build/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUORVANE_SANITIZE=ON -DQUORVANE_FUZZ=ON -DQUORVANE_GUI=ON
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$QUORVANE_ROOT/build/sanitize" --output-on-failure -j"$(nproc)"
 
 echo "== Fuzzing" >&2
 # Besides its own small seeds, a target starts from the real public lists of
