@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 runs="${1:-15}"
 work="$QUORVANE_ROOT/bench/work"
 mkdir -p "$work"
-quorvane_install_packages hyperfine time
+quorvane_install_packages "${QUORVANE_RUN_PACKAGES[@]}" hyperfine python3 time
 quorvane_build "$QUORVANE_ROOT/build/release" -DCMAKE_BUILD_TYPE=Release -DQUORVANE_TESTS=OFF
 program="$QUORVANE_ROOT/build/release/src/quorvane"
 

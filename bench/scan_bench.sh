@@ -9,7 +9,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 
-quorvane_install_packages
+quorvane_install_packages "${QUORVANE_RUN_PACKAGES[@]}" hyperfine python3
 build="$QUORVANE_ROOT/build/release"
 quorvane_build "$build" -DCMAKE_BUILD_TYPE=Release -DQUORVANE_TESTS=OFF
 bin="${QUORVANE_BIN:-$build/src/quorvane}"

@@ -4,6 +4,6 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-quorvane_install_packages
+quorvane_install_packages "${QUORVANE_RUN_PACKAGES[@]}"
 quorvane_build "$QUORVANE_ROOT/build/release" -DCMAKE_BUILD_TYPE=Release -DQUORVANE_TESTS=OFF
 exec "$QUORVANE_ROOT/build/release/src/quorvane" "$@"
