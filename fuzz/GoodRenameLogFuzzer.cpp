@@ -9,8 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quorvane::SilentContext context;
   for (bool useOldNames : {true, false}) {
     quorvane::SetList direct;
-    quorvane::ReadGoodRenameLog(direct, quorvane::ListSource::Bytes(bytes, "fuzz.txt"), "Chris", useOldNames,
-                                context);
+    quorvane::ReadGoodRenameLog(direct, quorvane::ListSource::Bytes(bytes, "fuzz.txt"), "Chris", useOldNames, context);
   }
   quorvane::fuzz::LoadAndWriteEverything(bytes, "fuzz.txt");
   return 0;

@@ -19,14 +19,16 @@ namespace quorvane::test {
 #ifdef QUORVANE_SHARED_DATA
 // A real public list file beside the project (folder/name under the shared
 // data folder).
-inline std::string SharedFile(const std::string& relative) { return std::string(QUORVANE_SHARED_DATA) + "/" + relative; }
+inline std::string SharedFile(const std::string& relative) {
+  return std::string(QUORVANE_SHARED_DATA) + "/" + relative;
+}
 
 // Tests that read the real public list files skip with a message when they
 // are absent (a clone without the shared folder beside it).
-#define QUORVANE_REQUIRE_SHARED_DATA()                                                                    \
-  do {                                                                                                    \
-    if (!std::filesystem::is_directory(QUORVANE_SHARED_DATA))                                             \
-      GTEST_SKIP() << "the real list files are not at " << QUORVANE_SHARED_DATA;                         \
+#define QUORVANE_REQUIRE_SHARED_DATA()                                           \
+  do {                                                                           \
+    if (!std::filesystem::is_directory(QUORVANE_SHARED_DATA))                    \
+      GTEST_SKIP() << "the real list files are not at " << QUORVANE_SHARED_DATA; \
   } while (0)
 #endif
 

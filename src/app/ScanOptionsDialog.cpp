@@ -1,4 +1,3 @@
-#include "app/DialogButtons.h"
 #include "app/ScanOptionsDialog.h"
 
 #include <QButtonGroup>
@@ -11,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/DialogButtons.h"
 #include "app/DialogTexts.h"
 #include "settings/ScanSettings.h"
 

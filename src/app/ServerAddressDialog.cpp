@@ -1,4 +1,3 @@
-#include "app/DialogButtons.h"
 #include "app/ServerAddressDialog.h"
 
 #include <QCheckBox>
@@ -13,6 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 
+#include "app/DialogButtons.h"
 #include "app/DialogTexts.h"
 #include "app/QtText.h"
 #include "model/Messenger.h"

@@ -1,4 +1,3 @@
-#include "app/DialogButtons.h"
 #include "app/SettingsDialog.h"
 
 #include <QCheckBox>
@@ -11,6 +10,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "app/DialogButtons.h"
 #include "app/DialogTexts.h"
 #include "app/QtText.h"
 #include "model/Messenger.h"

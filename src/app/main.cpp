@@ -48,8 +48,8 @@ std::string Usage() {
 int RunDesktopModule(int argc, char** argv) {
   const std::string folder = quorvane::ProgramFolder();
   std::string errors;
-  for (const std::string& path : {folder + QUORVANE_DESKTOP_MODULE,
-                                  folder + QUORVANE_INSTALLED_MODULE_DIR QUORVANE_DESKTOP_MODULE}) {
+  for (const std::string& path :
+       {folder + QUORVANE_DESKTOP_MODULE, folder + QUORVANE_INSTALLED_MODULE_DIR QUORVANE_DESKTOP_MODULE}) {
     if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
       using Entry = int (*)(int, char**);
       if (auto entry = reinterpret_cast<Entry>(dlsym(module, "quorvane_run_desktop"))) return entry(argc, argv);

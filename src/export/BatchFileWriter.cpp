@@ -1,8 +1,8 @@
 #include <string_view>
 
 #include "export/OutputFile.h"
-#include "export/PlainListFrame.h"
 #include "export/OutputFormats.h"
+#include "export/PlainListFrame.h"
 #include "model/SetList.h"
 #include "platform/CodePage.h"
 #include "util/FileNameUtil.h"

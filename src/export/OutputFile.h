@@ -55,6 +55,7 @@ class SetList;
 // be), `writeBody`, and the file committed (Failed when a write failed, the
 // old file kept). A cancel ends here: the partial file is deleted and
 // Cancelled returned; success gives Done with the bar full.
-Result WriteListFile(const SetList& list, const std::string& path, OutputKind kind, OperationContext& context, const std::function<void(OutputFile&)>& writeBody);
+Result WriteListFile(const SetList& list, const std::string& path, OutputKind kind, OperationContext& context,
+                     const std::function<void(OutputFile&)>& writeBody);
 
 }  // namespace quorvane

@@ -1,6 +1,6 @@
 #include "export/OutputFile.h"
-#include "export/PlainListFrame.h"
 #include "export/OutputFormats.h"
+#include "export/PlainListFrame.h"
 #include "mirc/StatisticsText.h"
 #include "model/SetList.h"
 

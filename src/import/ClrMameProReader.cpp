@@ -9,8 +9,8 @@
 #include <iterator>
 #include <vector>
 
-#include "import/ReaderFrame.h"
 #include "import/ListSource.h"
+#include "import/ReaderFrame.h"
 #include "model/SetList.h"
 #include "util/TextUtil.h"
 
@@ -87,7 +87,7 @@ size_t QuotedLength(std::string_view text) {
   if (quote == nullptr) return text.size();
   const size_t first = static_cast<size_t>(static_cast<const char*>(quote) - data);
   if (std::memchr(data + 1, '\\', first - 1) == nullptr) return first + 1;  // no escapes before it
-  bool escaped = false;  // the previous byte is a lone backslash
+  bool escaped = false;                                                     // the previous byte is a lone backslash
   for (size_t i = 1; i < text.size(); ++i) {
     const char c = data[i];
     if (c == '\\' && i + 1 < text.size() && data[i + 1] == '\\') {
@@ -188,8 +188,25 @@ enum class BlockKind { Game, Resource };
 
 // The keys of all block kinds; each block's table decides which it takes.
 enum class Key {
-  Other, Name, Description, Category, Version, Author, Year, Manufacturer, CloneOf, RomOf, SampleOf,
-  Rom, Disk, Sample, RebuildTo, Merge, Size, Crc, Md5,
+  Other,
+  Name,
+  Description,
+  Category,
+  Version,
+  Author,
+  Year,
+  Manufacturer,
+  CloneOf,
+  RomOf,
+  SampleOf,
+  Rom,
+  Disk,
+  Sample,
+  RebuildTo,
+  Merge,
+  Size,
+  Crc,
+  Md5,
 };
 
 // Keys are matched without regard to case; the length picks the few
@@ -234,8 +251,7 @@ Key ClassifyKey(std::string_view token) {
     case 12:
       if (is("MANUFACTURER")) return Key::Manufacturer;
       break;
-    default:
-      break;
+    default: break;
   }
   return Key::Other;
 }
@@ -346,11 +362,19 @@ class ClrMameProReader {
           case Key::Description: ReadValue(set.description, false); break;
           case Key::Year: ReadValue(set.year, true); break;
           case Key::Manufacturer: ReadValue(set.manufacturer, false); break;
-          case Key::CloneOf: if (game) ReadValue(set.cloneOfName, false); break;
-          case Key::RomOf: if (game) ReadValue(set.romOfName, false); break;
-          case Key::SampleOf: if (game) ReadValue(set.sampleOfName, false); break;
+          case Key::CloneOf:
+            if (game) ReadValue(set.cloneOfName, false);
+            break;
+          case Key::RomOf:
+            if (game) ReadValue(set.romOfName, false);
+            break;
+          case Key::SampleOf:
+            if (game) ReadValue(set.sampleOfName, false);
+            break;
           case Key::Rom: ReadRomBlock(game); break;
-          case Key::Disk: if (game) ReadRomBlock(game); break;  // a disk is read like a ROM
+          case Key::Disk:
+            if (game) ReadRomBlock(game);
+            break;  // a disk is read like a ROM
           case Key::Sample: ReadSample(set); break;
           case Key::RebuildTo: ReadValue(set.rebuildTo, false); break;
           default: break;  // keys of other blocks count as unknown here
@@ -381,13 +405,20 @@ class ClrMameProReader {
       while (NextKey(key)) {
         switch (ClassifyKey(key)) {
           case Key::Name: ReadValue(rom.name, false); break;
-          case Key::Merge: if (game) ReadValue(rom.mergeName, false); break;  // resources merge nothing
-          case Key::Size: if (ReadWord(value)) rom.size = ParseUnsigned(value, 10); break;
-          case Key::Crc: if (ReadWord(value)) rom.crc = ParseUnsigned(value, 16); break;
+          case Key::Merge:
+            if (game) ReadValue(rom.mergeName, false);
+            break;  // resources merge nothing
+          case Key::Size:
+            if (ReadWord(value)) rom.size = ParseUnsigned(value, 10);
+            break;
+          case Key::Crc:
+            if (ReadWord(value)) rom.crc = ParseUnsigned(value, 16);
+            break;
           case Key::Md5:
             if (ReadWord(value) && value.size() == 32) {
               char lower[32];
-              for (size_t i = 0; i < 32; ++i) lower[i] = static_cast<char>(FoldAscii(static_cast<unsigned char>(value[i])));
+              for (size_t i = 0; i < 32; ++i)
+                lower[i] = static_cast<char>(FoldAscii(static_cast<unsigned char>(value[i])));
               rom.md5 = std::string_view(lower, 32);
             }
             break;
@@ -408,7 +439,8 @@ class ClrMameProReader {
 }  // namespace
 
 Result ReadClrMameProDat(SetList& list, const ListSource& source, OperationContext& context) {
-  return ReadListText(list, source, context, [&](TextFile& file) { ClrMameProReader(list, file, context).ReadTopLevel(); });
+  return ReadListText(list, source, context,
+                      [&](TextFile& file) { ClrMameProReader(list, file, context).ReadTopLevel(); });
 }
 
 }  // namespace quorvane

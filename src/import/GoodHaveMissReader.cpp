@@ -4,8 +4,8 @@
 #include "import/MarkedLine.h"
 #include "import/ReaderFrame.h"
 #include "import/TextFile.h"
-#include "util/AuthorName.h"
 #include "model/SetList.h"
+#include "util/AuthorName.h"
 #include "util/TextUtil.h"
 
 namespace quorvane {

@@ -5,8 +5,8 @@
 #include "import/ListSource.h"
 #include "import/ReaderFrame.h"
 #include "import/TextFile.h"
-#include "util/AuthorName.h"
 #include "model/SetList.h"
+#include "util/AuthorName.h"
 #include "util/PathUtil.h"
 #include "util/TextUtil.h"
 

@@ -25,8 +25,7 @@ bool IsGoodHaveMiss(const DetectionClues& clues) {
       EndsWith(line, " EXCLUDED)")) {
     return true;
   }
-  return (Contains(line, " ROMS (") || Contains(line, " SETS (") || Contains(line, " IMAGES (")) &&
-         EndsWith(line, ")");
+  return (Contains(line, " ROMS (") || Contains(line, " SETS (") || Contains(line, " IMAGES (")) && EndsWith(line, ")");
 }
 
 bool IsGoodRenameLog(const DetectionClues& clues) {
@@ -38,12 +37,9 @@ bool IsGoodRenameLog(const DetectionClues& clues) {
 
 bool IsClrMameProLog(const DetectionClues& clues) {
   const std::string& line = clues.firstLine;
-  static const char* const kStarts[] = {"WRONG MERGED SET: ",
-                                        "WRONG NAME: ",
-                                        "MISSING OR NO BIOS FILE(S) IN: ",
-                                        "MISSING OR WRONG NAMED BIOS SET: ",
-                                        "UNNEEDED FOLDER: ",
-                                        "UNNEEDED FILE: "};
+  static const char* const kStarts[] = {
+      "WRONG MERGED SET: ", "WRONG NAME: ",   "MISSING OR NO BIOS FILE(S) IN: ", "MISSING OR WRONG NAMED BIOS SET: ",
+      "UNNEEDED FOLDER: ",  "UNNEEDED FILE: "};
   if (Contains(line, " [FOLDER: ")) return true;
   for (const char* start : kStarts) {
     if (StartsWith(line, start)) return true;
@@ -76,8 +72,7 @@ ReadResult ReadClrMameProDatRow(SetList& list, const ListSource& source, const R
   return {ReadClrMameProDat(list, source, context), FileError{}};
 }
 
-ReadResult ReadRomCenterDatRow(SetList& list, const ListSource& source, const ReadOptions&,
-                               OperationContext& context) {
+ReadResult ReadRomCenterDatRow(SetList& list, const ListSource& source, const ReadOptions&, OperationContext& context) {
   return {ReadRomCenterDat(list, source, context), FileError{}};
 }
 

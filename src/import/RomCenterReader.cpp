@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "import/ListSource.h"
-#include "import/TextFile.h"
 #include "import/ReaderFrame.h"
+#include "import/TextFile.h"
 #include "model/SetList.h"
 #include "util/TextUtil.h"
 

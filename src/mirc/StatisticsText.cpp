@@ -37,9 +37,8 @@ std::string IrcStatisticsText(const ListStatistics& s) {
              Number(s.wrong) + " ^b- Miss^b " + Number(s.miss) + " ^b\n- " +
              BuildStatusBar(Signed(s.max), 0, Signed(s.have), 40);
     case ListStatistics::Kind::HaveList:
-      return "- " + s.name + " (" + s.version + ") stats:\n- Max^b " + Number(s.max) + " ^b- Have^b " +
-             Number(s.have) + " ^b- Miss^b " + Number(s.miss) + " ^b\n- " +
-             BuildStatusBar(Signed(s.max), 0, Signed(s.have), 40);
+      return "- " + s.name + " (" + s.version + ") stats:\n- Max^b " + Number(s.max) + " ^b- Have^b " + Number(s.have) +
+             " ^b- Miss^b " + Number(s.miss) + " ^b\n- " + BuildStatusBar(Signed(s.max), 0, Signed(s.have), 40);
     case ListStatistics::Kind::MissList: {
       const uint32_t total = s.max + s.excluded;
       return "- " + s.name + " (" + s.version + ") stats:\n- Max^b " + Number(total) + " ^b- Excluded^b " +

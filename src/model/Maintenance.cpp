@@ -106,10 +106,9 @@ int FoldInto(SetRecord& target, const SetRecord& source, OperationContext& conte
   for (const SampleRecord& sample : source.samples) {
     context.PollCancel();
     const auto sortedEnd = target.samples.begin() + static_cast<std::ptrdiff_t>(samplesBefore);
-    const auto it = std::lower_bound(target.samples.begin(), sortedEnd, sample.name,
-                                     [](const SampleRecord& s, const std::string& key) {
-                                       return CompareNoCase(s.name, key) < 0;
-                                     });
+    const auto it =
+        std::lower_bound(target.samples.begin(), sortedEnd, sample.name,
+                         [](const SampleRecord& s, const std::string& key) { return CompareNoCase(s.name, key) < 0; });
     const bool found = it != sortedEnd && CompareNoCase(it->name, sample.name) == 0;
     if (!found) target.samples.push_back(sample);
   }
@@ -135,8 +134,8 @@ void CompactSets(SetList& list, OperationContext& context, SetList::CompactResul
       }
       if (!set.samples.empty()) {
         set.SortSamples();
-        const auto firstNamed = std::find_if(set.samples.begin(), set.samples.end(),
-                                             [](const SampleRecord& s) { return !s.name.empty(); });
+        const auto firstNamed =
+            std::find_if(set.samples.begin(), set.samples.end(), [](const SampleRecord& s) { return !s.name.empty(); });
         counts.samplesRemoved += static_cast<int>(firstNamed - set.samples.begin());
         set.samples.erase(set.samples.begin(), firstNamed);
       }

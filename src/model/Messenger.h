@@ -14,8 +14,7 @@ enum class MessageIcon { Information, Exclamation, Stop, None };
 class Messenger {
  public:
   virtual ~Messenger() = default;
-  virtual void ShowMessage(int textId, int captionId, MessageIcon icon,
-                           const std::vector<std::string>& args = {}) = 0;
+  virtual void ShowMessage(int textId, int captionId, MessageIcon icon, const std::vector<std::string>& args = {}) = 0;
 };
 
 }  // namespace quorvane

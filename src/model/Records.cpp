@@ -42,7 +42,9 @@ Record* FindByName(std::vector<Record>& records, std::string_view name) {
 
 bool RomRecord::HasMd5() const { return !EqualsNoCase(md5, kNoMd5); }
 
-bool RomRecord::IsDisk() const { return name.size() >= 4 && EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".chd"); }
+bool RomRecord::IsDisk() const {
+  return name.size() >= 4 && EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".chd");
+}
 
 void SetRecord::SortRoms() { SortByName(roms); }
 void SetRecord::SortSamples() { SortByName(samples); }

@@ -9,7 +9,7 @@ namespace quorvane {
 // What every reader, writer, maintenance routine and list operation gives
 // back. The numbers are those the program has always used.
 enum class Result : int {
-  Failed = 0,     // the file could not be opened or created, or held nothing usable
+  Failed = 0,  // the file could not be opened or created, or held nothing usable
   Done = 1,
   Cancelled = 2,  // the user cancelled; the operation has undone what it began
   Empty = 3,      // done, but the list holds no sets afterwards

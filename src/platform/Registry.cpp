@@ -389,5 +389,4 @@ bool DeleteKeyTree(const std::string& parent, const std::string& name) {
   return Change([&](RegistryHive& hive) { return hive.DeleteTree(parent + "\\" + name); });
 }
 
-
 }  // namespace quorvane

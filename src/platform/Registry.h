@@ -30,8 +30,8 @@ struct RegValue {
 
 // One key: its values, by name as first written.
 struct RegKeyData {
-  std::string name;  // full path, spelled as first created
-  std::map<std::string, RegValue> values;  // keyed by folded name
+  std::string name;                               // full path, spelled as first created
+  std::map<std::string, RegValue> values;         // keyed by folded name
   std::map<std::string, std::string> valueNames;  // folded name -> spelling
 };
 
@@ -44,8 +44,8 @@ class RegistryHive {
 
   RegKeyData* FindKey(const std::string& path);
   const RegKeyData* FindKey(const std::string& path) const;
-  RegKeyData& CreateKey(const std::string& path);  // creates the parents too
-  bool DeleteTree(const std::string& path);          // false when absent
+  RegKeyData& CreateKey(const std::string& path);                   // creates the parents too
+  bool DeleteTree(const std::string& path);                         // false when absent
   std::vector<std::string> Subkeys(const std::string& path) const;  // direct children, in name order
 
  private:

@@ -19,8 +19,8 @@ class SetList;
 // folder could not be read for the scan; the list is then emptied and the
 // result's file error names it. Damaged archives do not end the scan: they
 // are told once, with message 140, through the context.
-ReadResult ScanFolder(SetList& list, const std::string& folder, const ScanOptions& options,
-                      const std::string& userName, OperationContext& context);
+ReadResult ScanFolder(SetList& list, const std::string& folder, const ScanOptions& options, const std::string& userName,
+                      OperationContext& context);
 
 // `count` plus the number of files and folders in the folder and, below
 // it, in all its sub-folders. Symbolic links are counted but not followed.

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QButtonGroup>
 #include <QRadioButton>
 #include <QTest>
 
@@ -15,8 +15,8 @@
 #include "app/ServerAddressDialog.h"
 #include "app/SettingsDialog.h"
 #include "platform/Registry.h"
-#include "settings/OptionSettings.h"
 #include "platform/StringTable.h"
+#include "settings/OptionSettings.h"
 
 namespace quorvane {
 

@@ -136,8 +136,9 @@ TEST(CommandLine, ScansFolders) {
 
   // With MD5s a file that cannot be read ends the scan, naming the file.
   std::remove(dir.File("roms/bad.zip").c_str());
-  test::WriteFile(hive, "Windows Registry Editor Version 5.00\n\n[SOFTWARE\\Quorvane\\Scan]\n"
-                        "\"CreateMD5\"=dword:00000001\n");
+  test::WriteFile(hive,
+                  "Windows Registry Editor Version 5.00\n\n[SOFTWARE\\Quorvane\\Scan]\n"
+                  "\"CreateMD5\"=dword:00000001\n");
   ASSERT_EQ(symlink("/proc/self/mem", dir.File("roms/set/mem.bin").c_str()), 0);
   const ProgramRun failed = RunProgram(dir.Path(), "'/l=roms' '/s=out2.dat'");
   EXPECT_EQ(failed.status, kExitLoadFailed);
@@ -171,7 +172,9 @@ TEST(CommandLine, WritesEveryKind) {
 
 TEST(CommandLine, ReportsReplacedRomCenterFieldsOnStandardError) {
   test::TempDir dir;
-  test::WriteFile(dir.File("a.dat"), "game ( name \"g\xAC" "1\" rom ( name r size 1 crc 1 ) )\n");
+  test::WriteFile(dir.File("a.dat"),
+                  "game ( name \"g\xAC"
+                  "1\" rom ( name r size 1 crc 1 ) )\n");
   const ProgramRun run = RunProgram(dir.Path(), "/l=a.dat /s=rc.dat /rcdat");
   EXPECT_EQ(run.status, kExitOk);
   EXPECT_EQ(run.errors,

@@ -2,10 +2,10 @@
 
 #include "TestSupport.h"
 #include "export/OutputFormats.h"
-#include "operations/SaveList.h"
-#include "operations/LoadFile.h"
 #include "model/ModelBuilders.h"
 #include "model/SetList.h"
+#include "operations/LoadFile.h"
+#include "operations/SaveList.h"
 
 namespace quorvane {
 
@@ -70,7 +70,7 @@ TEST(ClrMameProWriter, PathRule) {
 TEST(ClrMameProWriter, ReadingTheOutputAgainGivesTheSameOutput) {
   QUORVANE_REQUIRE_SHARED_DATA();
   const char* files[] = {"MAME v0.124b.dat", "HBMAME.dat", "Neo-Geo 20080325.dat", "Sony - PlayStation 2.dat",
-                         "test-cmp.dat", "64bit.dat", "doublespace.dat"};
+                         "test-cmp.dat",     "64bit.dat",  "doublespace.dat"};
   test::TempDir dir;
   for (const char* name : files) {
     SCOPED_TRACE(name);

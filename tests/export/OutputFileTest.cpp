@@ -3,15 +3,14 @@
 #include <sys/stat.h>
 
 #include <csignal>
-
 #include <filesystem>
 
 #include "TestSupport.h"
 #include "export/OutputFile.h"
 #include "export/OutputFormats.h"
-#include "operations/SaveList.h"
 #include "model/ModelBuilders.h"
 #include "model/SetList.h"
+#include "operations/SaveList.h"
 
 namespace quorvane {
 

@@ -4,9 +4,9 @@
 
 #include "TestSupport.h"
 #include "export/OutputFormats.h"
-#include "operations/SaveList.h"
 #include "model/ModelBuilders.h"
 #include "model/SetList.h"
+#include "operations/SaveList.h"
 
 namespace quorvane {
 
@@ -174,8 +174,10 @@ TEST(PlainListWriters, PathRuleAndCancel) {
     OutputKind kind;
     const char* extension;
   };
-  const Case cases[] = {
-      {OutputKind::BatchFile, ".bat"}, {OutputKind::SimpleList, ".txt"}, {OutputKind::GetList, ".txt"}, {OutputKind::LinkList, ".htm"}};
+  const Case cases[] = {{OutputKind::BatchFile, ".bat"},
+                        {OutputKind::SimpleList, ".txt"},
+                        {OutputKind::GetList, ".txt"},
+                        {OutputKind::LinkList, ".htm"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extension);
     test::TempDir dir;

@@ -6,11 +6,11 @@
 
 #include "TestSupport.h"
 #include "export/OutputFormats.h"
-#include "operations/SaveList.h"
-#include "operations/LoadFile.h"
 #include "import/RomCenterReader.h"
 #include "model/ModelBuilders.h"
 #include "model/SetList.h"
+#include "operations/LoadFile.h"
+#include "operations/SaveList.h"
 #include "platform/StringTable.h"
 
 namespace quorvane {

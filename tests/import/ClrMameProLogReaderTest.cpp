@@ -3,9 +3,9 @@
 #include "TestSupport.h"
 #include "import/ClrMameProLogReader.h"
 #include "import/MarkedLine.h"
-#include "operations/LoadFile.h"
-#include "model/SetList.h"
 #include "mirc/StatisticsText.h"
+#include "model/SetList.h"
+#include "operations/LoadFile.h"
 
 namespace quorvane {
 
@@ -151,8 +151,9 @@ TEST_F(ClrMameProLogReaderTest, ReadsSetsRomsSamplesAndStatistics) {
   EXPECT_EQ(bios.roms[1].crc, 0x9036d879u);
 
   EXPECT_EQ(ExtraInfoLine(list.statistics), "Max 100 - Have 84 - Wrong 6 - Miss 10");
-  EXPECT_EQ(IrcStatisticsText(list.statistics), "- mame stats:\n- Max^b 100 ^b- Have^b 84 ^b- Wrong^b 6 ^b- Miss^b 10 ^b\n- [^k03" +
-                                   Repeat("»", 34) + "^k04" + Repeat("»", 6) + "^k15^k] [^k04Incomplete^k]");
+  EXPECT_EQ(IrcStatisticsText(list.statistics),
+            "- mame stats:\n- Max^b 100 ^b- Have^b 84 ^b- Wrong^b 6 ^b- Miss^b 10 ^b\n- [^k03" + Repeat("»", 34) +
+                "^k04" + Repeat("»", 6) + "^k15^k] [^k04Incomplete^k]");
 }
 
 TEST_F(ClrMameProLogReaderTest, StatisticsFromSummaryLines) {
@@ -187,7 +188,8 @@ TEST_F(ClrMameProLogReaderTest, UserNameGivesAuthorAndPrefix) {
     ReadOptions options;
     options.userName = c.user;
     SetList loaded;
-    ASSERT_EQ(LoadFile(loaded, ListSource::Bytes(text, "mame.log"), true, options, test::Silent()).result, Result::Done);
+    ASSERT_EQ(LoadFile(loaded, ListSource::Bytes(text, "mame.log"), true, options, test::Silent()).result,
+              Result::Done);
     EXPECT_EQ(loaded.header.name, c.name);
     EXPECT_EQ(loaded.header.description.substr(0, loaded.header.description.find(" (")), c.name);
     EXPECT_EQ(loaded.header.author, c.user);

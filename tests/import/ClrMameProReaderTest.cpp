@@ -3,8 +3,8 @@
 #include "TestSupport.h"
 #include "import/ClrMameProReader.h"
 #include "import/ListSource.h"
-#include "operations/LoadFile.h"
 #include "model/SetList.h"
+#include "operations/LoadFile.h"
 #include "util/TextUtil.h"
 
 namespace quorvane {
@@ -187,7 +187,8 @@ namespace quorvane {
 // Hostile inputs must load without crash or hang, whatever they hold.
 TEST(ClrMameProReader, SurvivesHostileInput) {
   std::string hugeSet = "game ( name big\n";
-  for (int i = 0; i < 100000; ++i) hugeSet += "rom ( name r" + std::to_string(i) + " size 1 crc " + std::to_string(i) + " )\n";
+  for (int i = 0; i < 100000; ++i)
+    hugeSet += "rom ( name r" + std::to_string(i) + " size 1 crc " + std::to_string(i) + " )\n";
   hugeSet += ")\n";
   struct Case {
     const char* what;

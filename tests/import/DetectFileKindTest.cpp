@@ -16,7 +16,10 @@ TEST(DetectFileKind, FirstNonEmptyLineDecides) {
       {"list.txt", "\n\n   game (\n", FileKind::ClrMameProDat},
       {"a.dat", "clrmamepro (\n", FileKind::ClrMameProDat},
       {"a.dat", "Resource (", FileKind::ClrMameProDat},
-      {"a.dat", "\xEF\xBB\xBF" "clrmamepro (\n", FileKind::ClrMameProDat},
+      {"a.dat",
+       "\xEF\xBB\xBF"
+       "clrmamepro (\n",
+       FileKind::ClrMameProDat},
       {"a.dat", "  [games]  \n", FileKind::RomCenterDat},
       {"a.dat", "[CREDITS]", FileKind::RomCenterDat},
       {"a.dat", "[CREDITS] x", FileKind::Unknown},

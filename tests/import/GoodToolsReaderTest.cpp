@@ -6,9 +6,9 @@
 #include "import/GoodHaveMissReader.h"
 #include "import/GoodRenameLogReader.h"
 #include "import/ListSource.h"
-#include "operations/LoadFile.h"
-#include "model/SetList.h"
 #include "mirc/StatisticsText.h"
+#include "model/SetList.h"
+#include "operations/LoadFile.h"
 
 namespace quorvane {
 
@@ -65,16 +65,19 @@ TEST_F(GoodToolsReaderTest, HaveMissSummaryLine) {
 }
 
 TEST_F(GoodToolsReaderTest, HaveMissStatisticsForIrc) {
-  ASSERT_EQ(ReadGoodHaveMiss(list, Text("You have 60 of 100 known NES (3.14) roms\n"), "", test::Silent()), Result::Done);
+  ASSERT_EQ(ReadGoodHaveMiss(list, Text("You have 60 of 100 known NES (3.14) roms\n"), "", test::Silent()),
+            Result::Done);
   std::string bar = "[^k03";
   for (int i = 0; i < 24; ++i) bar += "»";
   bar += "^k04";
   for (int i = 0; i < 16; ++i) bar += "»";
   bar += "^k15^k] [^k04Incomplete^k]";
-  EXPECT_EQ(IrcStatisticsText(list.statistics), "- NES (3.14) stats:\n- Max^b 100 ^b- Have^b 60 ^b- Miss^b 40 ^b\n- " + bar);
+  EXPECT_EQ(IrcStatisticsText(list.statistics),
+            "- NES (3.14) stats:\n- Max^b 100 ^b- Have^b 60 ^b- Miss^b 40 ^b\n- " + bar);
 
-  ASSERT_EQ(ReadGoodHaveMiss(list, Text("You are missing 0 of 8 known NES (3.14) roms (2 excluded)\n"), "",
-                             test::Silent()), Result::Done);
+  ASSERT_EQ(
+      ReadGoodHaveMiss(list, Text("You are missing 0 of 8 known NES (3.14) roms (2 excluded)\n"), "", test::Silent()),
+      Result::Done);
   bar = "[^k03";
   for (int i = 0; i < 32; ++i) bar += "»";
   bar += "^k04^k15";
@@ -86,14 +89,15 @@ TEST_F(GoodToolsReaderTest, HaveMissStatisticsForIrc) {
 }
 
 TEST_F(GoodToolsReaderTest, HaveMissNamesFromLineThree) {
-  ASSERT_EQ(ReadGoodHaveMiss(list, Text("You have 3 of 9 known NES (1) roms\r\n"
-                                         "Line two names no ROM\r\n"
-                                         "Zelda (U).nes\r\n"
-                                         "\r\n"
-                                         " spaced \r\n"
-                                         "\"quoted\"\r\n"
-                                         "\"\"\r\n"
-                                         "Alpha"),
+  ASSERT_EQ(ReadGoodHaveMiss(list,
+                             Text("You have 3 of 9 known NES (1) roms\r\n"
+                                  "Line two names no ROM\r\n"
+                                  "Zelda (U).nes\r\n"
+                                  "\r\n"
+                                  " spaced \r\n"
+                                  "\"quoted\"\r\n"
+                                  "\"\"\r\n"
+                                  "Alpha"),
                              "", test::Silent()),
             Result::Done);
   EXPECT_EQ(SetNames(), (Names{" spaced ", "Alpha", "quoted", "Zelda (U).nes"}));

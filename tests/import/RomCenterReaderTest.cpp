@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "operations/LoadFile.h"
 #include "import/RomCenterReader.h"
 #include "model/SetList.h"
+#include "operations/LoadFile.h"
 
 namespace quorvane {
 

@@ -89,7 +89,7 @@ TEST_F(FoldDuplicatesTest, FoldsStrictlyMatchingRomsAndSamplesInsideASet) {
   list.games = {set};
   EXPECT_EQ(list.FoldDuplicates(context), Result::Done);
   const SetRecord& folded = list.games[0];
-  ASSERT_EQ(folded.roms.size(), 2u);  // same CRC, other name: stays
+  ASSERT_EQ(folded.roms.size(), 2u);        // same CRC, other name: stays
   EXPECT_EQ(folded.roms[0].name, "A.BIN");  // the first of the sorted run keeps its name
   EXPECT_EQ(folded.roms[1].name, "b.bin");
   ASSERT_EQ(folded.samples.size(), 2u);  // exact names only

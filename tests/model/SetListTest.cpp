@@ -40,7 +40,7 @@ TEST(SetList, FindGameIgnoresCaseAndReturnsTheFirstOfEqualNames) {
   SetRecord* found = list.FindGame("a");
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found, &list.games[1]);
-  EXPECT_EQ(found->name, "A");  // ties broken by exact bytes: "A" before "a"
+  EXPECT_EQ(found->name, "A");                      // ties broken by exact bytes: "A" before "a"
   EXPECT_EQ(list.games[2].description, "first a");  // then by input order
   EXPECT_EQ(list.FindGame("B"), &list.games[4]);
   EXPECT_EQ(list.FindGame("c"), nullptr);

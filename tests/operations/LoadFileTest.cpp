@@ -5,8 +5,8 @@
 #include <ctime>
 
 #include "TestSupport.h"
-#include "operations/LoadFile.h"
 #include "model/SetList.h"
+#include "operations/LoadFile.h"
 #include "platform/Registry.h"
 #include "platform/StringTable.h"
 
@@ -136,9 +136,14 @@ TEST(LoadFile, ScansFoldersAndFoldsTheirSets) {
 
 TEST(LoadFile, EveryRealDatLoads) {
   QUORVANE_REQUIRE_SHARED_DATA();
-  const char* files[] = {"MAME v0.124b.dat",  "HBMAME.dat",      "Neo-Geo 20080325.dat",
-                         "Nokia Java Apps (20080209).dat", "Sony - PlayStation 2.dat", "test-cmp.dat",
-                         "64bit.dat",         "doublespace.dat"};
+  const char* files[] = {"MAME v0.124b.dat",
+                         "HBMAME.dat",
+                         "Neo-Geo 20080325.dat",
+                         "Nokia Java Apps (20080209).dat",
+                         "Sony - PlayStation 2.dat",
+                         "test-cmp.dat",
+                         "64bit.dat",
+                         "doublespace.dat"};
   for (const char* name : files) {
     SCOPED_TRACE(name);
     SetList list;

@@ -181,7 +181,6 @@ TEST_F(ScanFolderTest, FillsTheHeader) {
   EXPECT_EQ(scanned.header.author, "Chris");
   EXPECT_EQ(scanned.header.category, "");
   EXPECT_EQ(Render(scanned), Line("b", "b.bin", "b") + Line("set", "a.bin", "abc"));
-
 }
 
 TEST_F(ScanFolderTest, NamesTheListAfterTheFolderAsGiven) {
@@ -353,8 +352,7 @@ TEST_F(ScanFolderTest, ReportsProgressAndEmptiesTheListOnCancel) {
     SCOPED_TRACE(cancelAt);
     test::RecordingContext cancelling(cancelAt);
     SetList cancelled;
-    EXPECT_EQ(ScanFolder(cancelled, roms, Options(true, false, false, 0, 0), "", cancelling).result,
-              Result::Cancelled);
+    EXPECT_EQ(ScanFolder(cancelled, roms, Options(true, false, false, 0, 0), "", cancelling).result, Result::Cancelled);
     EXPECT_TRUE(cancelled.games.empty());
     EXPECT_EQ(cancelled.header.name, "");
     EXPECT_EQ(cancelled.filePath, "");
