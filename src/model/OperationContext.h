@@ -17,9 +17,10 @@ namespace quorvane {
 // unchanged position costs nothing.
 //
 // Two kinds of messages: Tell is for what every caller must learn (a
-// written file lacks characters, a scan skipped damaged archives); Inform is
-// for the result counts of the maintenance and the list operations, which
-// only an interactive caller shows.
+// written file lacks characters, a scan skipped damaged archives, how many
+// sets a list operation removed or added); Inform is for the notes of the
+// maintenance (duplicates were folded, links were corrected), which only an
+// interactive caller shows.
 class OperationContext {
  public:
   // `progress` and `messenger` may be null: nothing reports progress, nothing
@@ -53,7 +54,7 @@ class OperationContext {
   }
 
   void Tell(int textId, int captionId, MessageIcon icon, const std::vector<std::string>& args = {});
-  // An information box (caption "Info") for an interactive caller only.
+  // A maintenance note (caption "Info") for an interactive caller only.
   void Inform(int textId, const std::vector<std::string>& args = {});
 
  private:
