@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "export/ServerAddress.h"
 #include "platform/Registry.h"
+#include "settings/FilterSettings.h"
 #include "settings/OptionSettings.h"
 #include "settings/PathSettings.h"
 #include "settings/ScanSettings.h"
@@ -52,6 +53,28 @@ TEST_F(SettingsTest, EachGroupSurvivesARoundTrip) {
   StoreSetting(settings::kMergePath, "/merge/");
   StoreSetting(settings::kRemovePath, "/remove/");
   EXPECT_EQ(LoadPathSettings(), (PathSettings{"/load/", "/save/", "/scan/", "/merge/", "/remove/"}));
+}
+
+TEST_F(SettingsTest, FilterValuesLackingInTheHiveKeepWhatTheDialogHeld) {
+  const FilterSettings held{"*(E)*", 1, 1, 0};
+  FilterSettings loaded = held;
+  LoadFilterSettings(loaded);
+  EXPECT_EQ(loaded, held);
+  EXPECT_EQ(FilterSettings{}, (FilterSettings{"", 0, 0, 1}));
+
+  WriteRegDword(kRegFilterDlg, "Mode", 0);
+  LoadFilterSettings(loaded);
+  EXPECT_EQ(loaded, (FilterSettings{"*(E)*", 0, 1, 0}));
+
+  // Numbers no choice stands for come back as they were stored.
+  const FilterSettings stored{"*[b*]*", 7, 0, 2};
+  StoreFilterSettings(stored);
+  LoadFilterSettings(loaded);
+  EXPECT_EQ(loaded, stored);
+  std::string text;
+  ASSERT_TRUE(ReadRegString(kRegFilterDlg, "Text", text));
+  EXPECT_EQ(text, "*[b*]*");
+  EXPECT_EQ(StoredDword(kRegFilterDlg, "Case"), 2u);
 }
 
 TEST_F(SettingsTest, FlagsAreAnyNonZeroNumberAndAreWrittenAsOne) {
