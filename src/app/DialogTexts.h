@@ -14,6 +14,7 @@ enum DialogId : int {
   kDialogFileType = 106,
   kDialogProgress = 124,
   kDialogServer = 130,
+  kDialogFilter = 133,
   kDialogSettings = 137,
   kDialogScanOptions = 143,
   kDialogGoodLog = 145,

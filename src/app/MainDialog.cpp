@@ -1,6 +1,7 @@
 #include "app/MainDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGridLayout>
@@ -20,6 +21,7 @@
 #include "app/DialogTexts.h"
 #include "app/FileChooser.h"
 #include "app/FileTypeDialog.h"
+#include "app/FilterDialog.h"
 #include "app/FolderPicker.h"
 #include "app/FormatSize.h"
 #include "app/GoodLogDialog.h"
@@ -32,6 +34,7 @@
 #include "import/InputFormats.h"
 #include "mirc/StatisticsText.h"
 #include "model/SetList.h"
+#include "operations/Filter.h"
 #include "operations/LoadFile.h"
 #include "operations/OutputName.h"
 #include "operations/SaveList.h"
@@ -72,7 +75,7 @@ const CommandButton kCommandButtons[] = {
     {kButtonScan, "Scannen", 0, 2, &MainDialog::Scan},
     {kButtonMerge, "Mischen", 1, 0, nullptr},
     {kButtonRemove, "Entfernen", 1, 1, nullptr},
-    {kButtonFilter, "Filter", 1, 2, nullptr},
+    {kButtonFilter, "Filter", 1, 2, &MainDialog::Filter},
     {kButtonIrc, "mIRC", 2, 0, nullptr},
     {kButtonSettings, "Einstellungen", 2, 1, &MainDialog::Settings},
     {kButtonInfo, "Info", 2, 2, &MainDialog::Info},
@@ -110,6 +113,15 @@ std::vector<std::string> DroppedPaths(const QMimeData* mime) {
   }
   return paths;
 }
+
+// The wait cursor for as long as the object lives.
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 }  // namespace
 
@@ -369,6 +381,22 @@ void MainDialog::Save() {
     list_->filePath = path;
   } else if (result != Result::Cancelled) {
     messenger_.ShowMessage(kStrSaveFailed, kStrCaptionError, MessageIcon::Stop);
+  }
+  RefreshFields();
+}
+
+void MainDialog::Filter() {
+  if (filterDialog_ == nullptr) filterDialog_ = std::make_unique<FilterDialog>(messenger_, this);
+  if (dialogs_.Run(*filterDialog_) == QDialog::Accepted) {
+    const FilterSettings& choice = filterDialog_->Values();
+    const WaitCursor waiting;
+    // The current list stays as it is until the filter has finished.
+    auto next = std::make_unique<SetList>(*list_);
+    const Result result = RunOperation([&](OperationContext& context) {
+      return quorvane::Filter(*next, choice.text, choice.field == 1 ? FilterField::Description : FilterField::Name,
+                              choice.mode == 0, choice.matchCase == 1, context);
+    });
+    if (result == Result::Done) list_ = std::move(next);
   }
   RefreshFields();
 }

@@ -17,6 +17,7 @@ namespace quorvane {
 
 class DialogRunner;
 class FileChooser;
+class FilterDialog;
 class Messenger;
 class OperationContext;
 class ServerAddressDialog;
@@ -54,6 +55,8 @@ class MainDialog : public QDialog {
   void Save();
   // Scans a chosen folder into a new list, after the scan options.
   void Scan();
+  // Keeps or removes the sets that match a pattern, on a copy of the list.
+  void Filter();
   void Settings();
   void Info();
   void Exit();
@@ -112,6 +115,8 @@ class MainDialog : public QDialog {
   std::string scanFolder_;
   // Kept for the program's lifetime, so the address typed last shows again.
   std::unique_ptr<ServerAddressDialog> serverDialog_;
+  // Kept for the program's lifetime as well: it shows the last pattern.
+  std::unique_ptr<FilterDialog> filterDialog_;
 
   QLineEdit* fileNameEdit_;
   QLineEdit* nameEdit_;

@@ -13,6 +13,7 @@
 #include "app/Desktop.h"
 #include "app/DialogTexts.h"
 #include "app/FileTypeDialog.h"
+#include "app/FilterDialog.h"
 #include "app/GoodLogDialog.h"
 #include "app/MainDialog.h"
 #include "app/ProgressDialog.h"
@@ -85,6 +86,7 @@ TEST_F(LanguageTest, EnglishFileCoversEveryText) {
       {kDialogFileType, true, [] { return std::make_unique<FileTypeDialog>(); }},
       {kDialogProgress, false, [] { return std::make_unique<ProgressDialog>(); }},
       {kDialogServer, true, [this] { return std::make_unique<ServerAddressDialog>(messages); }},
+      {kDialogFilter, true, [this] { return std::make_unique<FilterDialog>(messages); }},
       {kDialogSettings, true, [this] { return std::make_unique<SettingsDialog>(messages); }},
       {kDialogScanOptions, true, [] { return std::make_unique<ScanOptionsDialog>(); }},
       {kDialogGoodLog, true, [] { return std::make_unique<GoodLogDialog>(); }},

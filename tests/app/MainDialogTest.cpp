@@ -438,6 +438,69 @@ TEST_F(ScanCommandTest, ADroppedFolderAsksForTheOptionsFirst) {
   EXPECT_FALSE(ReadRegString(kRegPaths, "ScanPath", stored));
 }
 
+// Answers the filter dialog with a pattern and a mode and presses OK.
+test::ScriptedDialogs::Action FilterWith(const char* pattern, const char* modeButton) {
+  return [pattern, modeButton](QDialog& dialog) {
+    dialog.show();
+    dialog.findChild<QComboBox*>(QStringLiteral("1045"))->setEditText(QString::fromLatin1(pattern));
+    dialog.findChild<QAbstractButton*>(QString::fromLatin1(modeButton))->click();
+    return test::Click(dialog, "1048");
+  };
+}
+
+TEST_F(MainDialogTest, FilterReplacesTheListWithTheFilteredCopy) {
+  Load(tiny);
+  dialogs.actions.push_back(FilterWith("a*", "1042"));
+  Button("1044")->click();
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{"FilterDialog"});
+  ExpectMessages({{kStrSetsRemoved, kStrCaptionInfo, MessageIcon::Information}});
+  EXPECT_EQ(messages.messages[0].args, (std::vector<std::string>{"1", "0"}));
+  EXPECT_EQ(Field("1015"), QStringLiteral("1"));
+  EXPECT_EQ(window.List().games.size(), 0u);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(window.isEnabled());
+
+  // A cancelled dialog changes nothing; the dialog is the same one as before.
+  messages.messages.clear();
+  dialogs.actions.push_back([](QDialog& dialog) {
+    dialog.show();
+    EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("1045"))->currentText(), QStringLiteral("a*"));
+    return test::Click(dialog, "2");
+  });
+  Button("1044")->click();
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_EQ(Field("1015"), QStringLiteral("1"));
+
+  // Keeping what nothing matches empties the list.
+  dialogs.actions.push_back(FilterWith("zzz", "1043"));
+  Button("1044")->click();
+  ExpectMessages({{kStrSetsRemoved, kStrCaptionInfo, MessageIcon::Information},
+                  {kStrListEmpty, kStrCaptionInfo, MessageIcon::Information}});
+  EXPECT_EQ(Field("1000"), QString());
+  EXPECT_EQ(Field("1002"), QString());
+  EXPECT_FALSE(Button("1044")->isEnabled());
+}
+
+TEST_F(MainDialogTest, CancelledFilterKeepsTheOldList) {
+  Load(tiny);
+  bool pressed = false;
+  // Runs at the filter's first pump, as a person's click would.
+  QTimer::singleShot(0, [&] {
+    auto* progress = window.findChild<ProgressDialog*>();
+    if (progress == nullptr || !progress->isVisible()) return;
+    progress->findChild<QPushButton*>(QStringLiteral("2"))->click();
+    pressed = true;
+  });
+  dialogs.actions.push_back(FilterWith("*", "1042"));
+  Button("1044")->click();
+  EXPECT_TRUE(pressed);
+  ExpectMessages({{kStrCancelled, kStrCaptionWarning, MessageIcon::Exclamation}});
+  EXPECT_EQ(Field("1000").toStdString(), tiny);
+  EXPECT_EQ(Field("1015"), QStringLiteral("2"));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(window.isEnabled());
+}
+
 TEST_F(MainDialogTest, RemovingAllSettingsEndsTheProgram) {
   Load(tiny);
   dialogs.actions.push_back(test::Press("1050"));

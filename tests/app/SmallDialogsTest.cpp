@@ -10,6 +10,7 @@
 
 #include "GuiTestSupport.h"
 #include "app/FileTypeDialog.h"
+#include "app/FilterDialog.h"
 #include "app/GoodLogDialog.h"
 #include "app/ScanOptionsDialog.h"
 #include "app/ServerAddressDialog.h"
@@ -315,6 +316,105 @@ TEST_F(ServerAddressDialogTest, BadAddressesKeepTheDialogOpen) {
   }
   EXPECT_EQ(messages.messages[0].args, (std::vector<std::string>{"0", "65535"}));
   EXPECT_FALSE(RegKeyExists(kRegUrls));
+}
+
+class FilterDialogTest : public ::testing::Test {
+ protected:
+  QComboBox* Pattern() { return Child<QComboBox>(dialog, "1045"); }
+  bool Checked(const char* id) { return Child<QAbstractButton>(dialog, id)->isChecked(); }
+
+  test::IsolatedRegistry registry;
+  test::RecordingMessenger messages;
+  FilterDialog dialog{messages};
+};
+
+TEST_F(FilterDialogTest, OffersThePresetsInTheirGroups) {
+  QComboBox* combo = Pattern();
+  ASSERT_EQ(combo->count(), 67);
+  const std::pair<int, const char*> entries[] = {
+      {0, "Allgemeine Codes"},
+      {1, "*[a*]*"},
+      {13, "*ZZZ_*"},
+      {14, ""},
+      {15, "Länder-Codes"},
+      {37, "*(U)*"},
+      {38, "*(UK)*"},
+      {39, ""},
+      {40, "Gameboy (GoodGBX)"},
+      {45, "Nintendo (GoodNES)"},
+      {49, "Super NES (GoodSNES)"},
+      {54, "Genesis/Megadrive (GoodGEN)"},
+      {57, "*[R-*]*"},
+      {59, "Atari (Good2600, Good5200, Good7800)"},
+      {62, "ColecoVision (GoodCOL)"},
+      {64, ""},
+      {65, "NeoGeo Pocket (GoodNGPX)"},
+      {66, "*[M]*"},
+  };
+  for (const auto& [index, text] : entries) EXPECT_EQ(combo->itemText(index), QString::fromUtf8(text)) << index;
+}
+
+TEST_F(FilterDialogTest, StartsWithTheDefaultsAndRefusesAnEmptyPattern) {
+  dialog.show();
+  EXPECT_EQ(Pattern()->currentText(), QString());
+  EXPECT_TRUE(Checked("1042"));
+  EXPECT_TRUE(Checked("1046"));
+  EXPECT_TRUE(Checked("1049"));
+
+  // An empty separator line picked from the list is refused as well.
+  Pattern()->setCurrentIndex(14);
+  EXPECT_EQ(test::Click(dialog, "1048"), QDialog::Rejected);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].textId, kStrFilterInvalid);
+  EXPECT_EQ(messages.messages[0].captionId, kStrCaptionError);
+  EXPECT_EQ(messages.messages[0].icon, MessageIcon::Stop);
+  EXPECT_FALSE(RegKeyExists(kRegFilterDlg));
+}
+
+TEST_F(FilterDialogTest, ShowsTheStoredValuesAndWritesAllFourOnOk) {
+  WriteRegString(kRegFilterDlg, "Text", "*(u)");
+  WriteRegDword(kRegFilterDlg, "Mode", 1);
+  WriteRegDword(kRegFilterDlg, "Field", 1);
+  WriteRegDword(kRegFilterDlg, "Case", 0);
+  dialog.show();
+  // The first preset that begins with the stored text, letter case aside.
+  EXPECT_EQ(Pattern()->currentIndex(), 37);
+  EXPECT_TRUE(Checked("1043"));
+  EXPECT_TRUE(Checked("1047"));
+  EXPECT_FALSE(Checked("1049"));
+  dialog.hide();
+
+  // Text no preset begins with stands as it is.
+  WriteRegString(kRegFilterDlg, "Text", "Tetris*");
+  dialog.show();
+  EXPECT_EQ(Pattern()->currentText(), QStringLiteral("Tetris*"));
+  Pattern()->setEditText(QStringLiteral("*[b*]*"));
+  Child<QRadioButton>(dialog, "1042")->click();
+  Child<QCheckBox>(dialog, "1049")->click();
+  // Cancel writes nothing.
+  EXPECT_EQ(test::Click(dialog, "2"), QDialog::Rejected);
+  EXPECT_EQ(Dword(kRegFilterDlg, "Mode"), 1u);
+
+  dialog.show();
+  Pattern()->setEditText(QStringLiteral("*[b*]*"));
+  Child<QRadioButton>(dialog, "1042")->click();
+  Child<QCheckBox>(dialog, "1049")->click();
+  EXPECT_EQ(test::Click(dialog, "1048"), QDialog::Accepted);
+  EXPECT_EQ(dialog.Values(), (FilterSettings{"*[b*]*", 0, 1, 1}));
+  std::string text;
+  ASSERT_TRUE(ReadRegString(kRegFilterDlg, "Text", text));
+  EXPECT_EQ(text, "*[b*]*");
+  EXPECT_EQ(Dword(kRegFilterDlg, "Mode"), 0u);
+  EXPECT_EQ(Dword(kRegFilterDlg, "Field"), 1u);
+  EXPECT_EQ(Dword(kRegFilterDlg, "Case"), 1u);
+  EXPECT_TRUE(messages.messages.empty());
+
+  // Values the hive lacks keep what the dialog showed last.
+  DeleteKeyTree("SOFTWARE\\Quorvane", "FilterDlg");
+  dialog.show();
+  EXPECT_EQ(Pattern()->currentText(), QStringLiteral("*[b*]*"));
+  EXPECT_TRUE(Checked("1047"));
+  dialog.hide();
 }
 
 }  // namespace quorvane
