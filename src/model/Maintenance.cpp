@@ -63,7 +63,9 @@ bool RomsMatch(const RomRecord& a, const RomRecord& b, bool strict) {
 }
 
 void FillInRom(RomRecord& a, const RomRecord& b) {
-  if (a.mergeName.empty()) {
+  // A merge that linking found by the ROM's own name has a link but no merge
+  // name; it must survive, or merging a list with itself loses it.
+  if (a.mergeName.empty() && a.merge == nullptr) {
     a.mergeName = b.mergeName;
     a.merge = b.merge;
   }
