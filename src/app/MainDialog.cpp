@@ -36,7 +36,9 @@
 #include "model/SetList.h"
 #include "operations/Filter.h"
 #include "operations/LoadFile.h"
+#include "operations/Merge.h"
 #include "operations/OutputName.h"
+#include "operations/RemoveByComparison.h"
 #include "operations/SaveList.h"
 #include "platform/StringTable.h"
 #include "settings/PathSettings.h"
@@ -73,8 +75,8 @@ const CommandButton kCommandButtons[] = {
     {kButtonLoad, "Laden", 0, 0, &MainDialog::Load},
     {kButtonSave, "Speichern", 0, 1, &MainDialog::Save},
     {kButtonScan, "Scannen", 0, 2, &MainDialog::Scan},
-    {kButtonMerge, "Mischen", 1, 0, nullptr},
-    {kButtonRemove, "Entfernen", 1, 1, nullptr},
+    {kButtonMerge, "Mischen", 1, 0, &MainDialog::Merge},
+    {kButtonRemove, "Entfernen", 1, 1, &MainDialog::Remove},
     {kButtonFilter, "Filter", 1, 2, &MainDialog::Filter},
     {kButtonIrc, "mIRC", 2, 0, nullptr},
     {kButtonSettings, "Einstellungen", 2, 1, &MainDialog::Settings},
@@ -292,10 +294,16 @@ void MainDialog::KeepNewList(std::unique_ptr<SetList> next, const ReadResult& re
   if (read.result == Result::Done || read.result == Result::Empty) {
     list_ = std::move(next);
     if (read.result == Result::Empty) messenger_.ShowMessage(kStrListEmpty, kStrCaptionInfo, MessageIcon::Information);
-  } else if (read.fileError.IsSet()) {
+  } else if (read.result != Result::Cancelled) {
+    ReportFailedRead(read, failedTextId);
+  }
+}
+
+void MainDialog::ReportFailedRead(const ReadResult& read, int failedTextId) {
+  if (read.fileError.IsSet()) {
     const FileError& error = read.fileError;
     messenger_.ShowMessage(error.TextId(), kStrAppTitle, MessageIcon::Stop, error.Args());
-  } else if (read.result != Result::Cancelled) {
+  } else {
     messenger_.ShowMessage(failedTextId, kStrCaptionError, MessageIcon::Stop);
   }
 }
@@ -343,6 +351,52 @@ void MainDialog::Load() {
   loadFolder_ = FileFolder(path);
   StoreSetting(settings::kLoadPath, loadFolder_);
   LoadNewList(path, true);
+}
+
+void MainDialog::RunWithOtherList(int titleId, const Setting<std::string>& folderSetting, std::string& folder,
+                                  const ListOperation& operation) {
+  ReadSetting(folderSetting, folder);
+  FileRequest request;
+  request.title = TextOf(titleId);
+  request.filter = TextOf(kStrLoadFilter);
+  request.path = folder.empty() ? FileFolder(fileName_) : folder;
+  const std::string path = files_.OpenFile(this, request);
+  if (path.empty()) return;
+  repaint();
+  folder = FileFolder(path);
+  StoreSetting(folderSetting, folder);
+
+  ReadResult read;
+  std::unique_ptr<SetList> next;
+  const Result result = RunOperation([&](OperationContext& context) {
+    SetList other;
+    read = LoadFile(other, path, false, ReadOptionsFromSettings(), context);
+    if (read.result != Result::Done && read.result != Result::Empty) return read.result;
+    // A copy links into itself, so the current list can go once the copy
+    // has replaced it.
+    next = std::make_unique<SetList>(*list_);
+    return operation(*next, other, context);
+  });
+  if (result == Result::Done) {
+    list_ = std::move(next);
+  } else if (read.result == Result::Failed) {
+    ReportFailedRead(read, kStrLoadFailed);
+  }
+  RefreshFields();
+}
+
+void MainDialog::Merge() {
+  RunWithOtherList(kStrMergeTitle, settings::kMergePath, mergeFolder_,
+                   [](SetList& receiving, const SetList& other, OperationContext& context) {
+                     return quorvane::Merge(receiving, other, false, context);
+                   });
+}
+
+void MainDialog::Remove() {
+  RunWithOtherList(kStrRemoveTitle, settings::kRemovePath, removeFolder_,
+                   [](SetList& receiving, const SetList& other, OperationContext& context) {
+                     return RemoveByComparison(receiving, other, context);
+                   });
 }
 
 void MainDialog::Save() {

@@ -22,6 +22,8 @@ class Messenger;
 class OperationContext;
 class ServerAddressDialog;
 class SetList;
+template <typename T>
+struct Setting;
 
 // The program's window: the header fields and counts of the one current
 // list, and a button per command. It owns the current list and replaces it
@@ -55,6 +57,11 @@ class MainDialog : public QDialog {
   void Save();
   // Scans a chosen folder into a new list, after the scan options.
   void Scan();
+  // Merge a chosen list into the current one; remove from the current list
+  // what a chosen list holds. Each works on a copy that replaces the current
+  // list only when the operation is done.
+  void Merge();
+  void Remove();
   // Keeps or removes the sets that match a pattern, on a copy of the list.
   void Filter();
   void Settings();
@@ -78,11 +85,22 @@ class MainDialog : public QDialog {
   // also tells that the list is empty); reports Failed with `failedTextId`,
   // or with the file the operation could not read when it names one.
   void KeepNewList(std::unique_ptr<SetList> next, const ReadResult& read, int failedTextId);
+  // Reports a read that Failed: with the file it could not read when it
+  // names one, else with `failedTextId`.
+  void ReportFailedRead(const ReadResult& read, int failedTextId);
   // Loads `path` into a new list (Load and drops).
   void LoadNewList(const std::string& path, bool useOldNames);
   // Scans `folder` into a new list once the scan options are confirmed
   // (a dropped folder; Scan after its folder choice).
   void RunScan(const std::string& folder);
+  // An operation of the current list's copy with a second list.
+  using ListOperation = std::function<Result(SetList& receiving, const SetList& other, OperationContext& context)>;
+  // Asks for a second list (file dialog `titleId`, starting in `folder`,
+  // which is remembered in `folderSetting`), loads it and runs `operation`
+  // on a copy of the current list under one progress dialog. The copy
+  // becomes the current list when the operation is Done.
+  void RunWithOtherList(int titleId, const Setting<std::string>& folderSetting, std::string& folder,
+                        const ListOperation& operation);
 
   void AuthorEdited(const QString& text);
   void SetCommandEnabled(int buttonId, bool enabled);
@@ -108,11 +126,13 @@ class MainDialog : public QDialog {
   int sampleCount_ = 0;
   QString sizeText_ = QStringLiteral("0 Byte");
 
-  // The last load, save and scan folders, for the program's lifetime and in
+  // The last load, save, scan, merge and remove folders, for the program's lifetime and in
   // the registry.
   std::string loadFolder_;
   std::string saveFolder_;
   std::string scanFolder_;
+  std::string mergeFolder_;
+  std::string removeFolder_;
   // Kept for the program's lifetime, so the address typed last shows again.
   std::unique_ptr<ServerAddressDialog> serverDialog_;
   // Kept for the program's lifetime as well: it shows the last pattern.

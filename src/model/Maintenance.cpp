@@ -27,7 +27,9 @@ Match CompareCrc(uint32_t a, uint32_t b) {
 Match CompareMd5(const RomRecord& a, const RomRecord& b) {
   const bool aKnown = a.HasMd5();
   const bool bKnown = b.HasMd5();
-  if (EqualsNoCase(a.md5, b.md5)) return aKnown ? Match::Equal : Match::Unknown;
+  if (std::string_view(a.md5) == std::string_view(b.md5) || EqualsNoCase(a.md5, b.md5)) {
+    return aKnown ? Match::Equal : Match::Unknown;
+  }
   if (!aKnown || !bKnown) return Match::Unknown;
   return Match::Conflict;
 }
@@ -63,7 +65,9 @@ bool RomsMatch(const RomRecord& a, const RomRecord& b, bool strict) {
 }
 
 void FillInRom(RomRecord& a, const RomRecord& b) {
-  if (a.mergeName.empty()) {
+  // A merge that linking found by the ROM's own name has a link but no merge
+  // name; it must survive, or merging a list with itself loses it.
+  if (a.mergeName.empty() && a.merge == nullptr) {
     a.mergeName = b.mergeName;
     a.merge = b.merge;
   }

@@ -40,7 +40,9 @@ Record* FindByName(std::vector<Record>& records, std::string_view name) {
 
 }  // namespace
 
-bool RomRecord::HasMd5() const { return !EqualsNoCase(md5, kNoMd5); }
+// The zero text holds no letters, so only its exact bytes equal it without
+// regard to case.
+bool RomRecord::HasMd5() const { return std::string_view(md5) != kNoMd5; }
 
 bool RomRecord::IsDisk() const {
   return name.size() >= 4 && EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".chd");

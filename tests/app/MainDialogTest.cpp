@@ -17,6 +17,7 @@
 #include "GuiTestSupport.h"
 #include "app/MainDialog.h"
 #include "app/ProgressDialog.h"
+#include "app/QtText.h"
 #include "model/SetList.h"
 #include "platform/Registry.h"
 #include "platform/StringTable.h"
@@ -106,7 +107,7 @@ TEST_F(MainDialogTest, StartsWithOnlyTheAlwaysAvailableCommands) {
   EXPECT_EQ(Field("1023"), QStringLiteral("0 Byte"));
   EXPECT_EQ(Field("1015"), QStringLiteral("0"));
   for (const char* id : {"1021", "1024", "1025", "1017", "1018"}) EXPECT_TRUE(Button(id)->isEnabled()) << id;
-  // Saving needs a list; the others wait for their commands.
+  // Saving, merging, removing and filtering need a list; mIRC its file.
   for (const char* id : {"1022", "1019", "1020", "1044", "1026"}) EXPECT_FALSE(Button(id)->isEnabled()) << id;
   EXPECT_TRUE(window.findChild<QLineEdit*>(QStringLiteral("1000"))->isReadOnly());
   EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Label1030"))->text(), QStringLiteral("Klänge"));
@@ -499,6 +500,128 @@ TEST_F(MainDialogTest, CancelledFilterKeepsTheOldList) {
   EXPECT_EQ(Field("1015"), QStringLiteral("2"));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(window.isEnabled());
+}
+
+// "Mischen" and "Entfernen": a second list chosen like "Laden" chooses one.
+class OtherListTest : public MainDialogTest {
+ protected:
+  // Chooses `path` (or cancels with "") in the command's file dialog.
+  void Run(const char* button, const std::string& path) {
+    files.answers.push_back(path);
+    Button(button)->click();
+  }
+  std::string StoredFolder(const char* valueName) {
+    std::string folder;
+    ReadRegString(kRegPaths, valueName, folder);
+    return folder;
+  }
+};
+
+TEST_F(OtherListTest, MergeAddsWhatTheCurrentListLacks) {
+  Load(tiny);
+  mkdir(dir.File("other").c_str(), 0700);
+  const std::string other = dir.File("other/other.dat");
+  test::WriteFile(other,
+                  "game ( name alpha rom ( name a3.bin size 256 crc 44444444 ) )\n"
+                  "game ( name beta rom ( name b1.bin size 256 crc 55555555 ) )\n");
+  Run("1019", other);
+  ExpectMessages({{kStrSetsAdded, kStrCaptionInfo, MessageIcon::Information}});
+  EXPECT_EQ(messages.messages[0].args, (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(Field("1000").toStdString(), tiny);
+  EXPECT_EQ(Field("1002"), QStringLiteral("Tiny"));
+  EXPECT_EQ(Field("1015"), QStringLiteral("3"));
+  EXPECT_EQ(Field("1016"), QStringLiteral("5"));
+
+  ASSERT_EQ(files.asked.size(), 2u);
+  EXPECT_EQ(files.asked[1].first, "open");
+  EXPECT_EQ(files.asked[1].second.title, QStringLiteral("Mischen mit"));
+  EXPECT_EQ(files.asked[1].second.filter.toStdString(), LoadString(kStrLoadFilter));
+  EXPECT_EQ(files.asked[1].second.path, dir.Path() + "/");  // beside the current list at first
+  EXPECT_EQ(StoredFolder("MergePath"), dir.File("other/"));
+  Run("1019", "");
+  EXPECT_EQ(files.asked[2].second.path, dir.File("other/"));
+}
+
+TEST_F(OtherListTest, RemoveTakesAwayWhatTheOtherListHolds) {
+  Load(tiny);
+  const std::string other = dir.File("other.dat");
+  test::WriteFile(other,
+                  "game ( name x rom ( name renamed size 1024 crc 11111111 ) rom ( name a2.bin size 512 crc 22222222 )"
+                  " sample a1.wav sample a2.wav )\n");
+  Run("1020", other);
+  ExpectMessages({{kStrSetsRemoved, kStrCaptionInfo, MessageIcon::Information}});
+  EXPECT_EQ(messages.messages[0].args, (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(Field("1015"), QStringLiteral("1"));
+  EXPECT_EQ(Field("1016"), QStringLiteral("1"));
+  EXPECT_EQ(files.asked[1].second.title, QStringLiteral("Entfernen durch Vergleich mit"));
+  EXPECT_EQ(StoredFolder("RemovePath"), dir.Path() + "/");
+
+  // Removing the list from itself leaves an empty list, which is kept; with
+  // nothing in it there is nothing to merge or remove.
+  messages.messages.clear();
+  Run("1020", tiny);
+  ExpectMessages({{kStrSetsRemoved, kStrCaptionInfo, MessageIcon::Information},
+                  {kStrListEmpty, kStrCaptionInfo, MessageIcon::Information}});
+  EXPECT_EQ(Field("1015"), QStringLiteral("0"));
+  EXPECT_EQ(Field("1000").toStdString(), tiny);
+  for (const char* id : {"1019", "1020", "1022"}) EXPECT_FALSE(Button(id)->isEnabled()) << id;
+}
+
+TEST_F(OtherListTest, TheCurrentListStaysWhenTheOtherListFailsOrTheUserCancels) {
+  // Two lists of 30000 sets with the same ROMs under other set names, so
+  // that both commands run long enough to be cancelled while they work.
+  const auto bigList = [&](const char* prefix) {
+    std::string text;
+    for (int set = 0; set < 30000; ++set) {
+      text += "game ( name " + std::string(prefix) + std::to_string(set);
+      for (int rom = 0; rom < 4; ++rom) {
+        text += " rom ( name r" + std::to_string(rom) + " size 8 crc " + std::to_string(10000 + set * 4 + rom) + " )";
+      }
+      text += " )\n";
+    }
+    const std::string path = dir.File(std::string(prefix) + ".dat");
+    test::WriteFile(path, text);
+    return path;
+  };
+  const std::string current = bigList("a");
+  const std::string other = bigList("b");
+  test::WriteFile(dir.File("garbage.dat"), "hello\n");
+  Load(current);
+  ASSERT_EQ(Field("1015"), QStringLiteral("30000"));
+
+  for (const char* button : {"1019", "1020"}) {
+    SCOPED_TRACE(button);
+    messages.messages.clear();
+    Run(button, "");
+    EXPECT_TRUE(messages.messages.empty());
+
+    Run(button, dir.File("garbage.dat"));
+    ExpectMessages({{kStrLoadFailed, kStrCaptionError, MessageIcon::Stop}});
+
+    // Cancel once the operation itself runs, after the other list loaded.
+    messages.messages.clear();
+    bool pressed = false;
+    QTimer poller;
+    QObject::connect(&poller, &QTimer::timeout, [&] {
+      auto* progress = window.findChild<ProgressDialog*>();
+      if (progress == nullptr || !progress->isVisible()) return;
+      const QString status = progress->findChild<QLabel*>(QStringLiteral("1005"))->text();
+      if (status != TextOf(kStrStatusComparing) && status != TextOf(kStrStatusIndexing)) return;
+      progress->findChild<QPushButton*>(QStringLiteral("2"))->click();
+      pressed = true;
+      poller.stop();
+    });
+    poller.start(0);
+    Run(button, other);
+    EXPECT_TRUE(pressed);
+    ExpectMessages({{kStrCancelled, kStrCaptionWarning, MessageIcon::Exclamation}});
+
+    EXPECT_EQ(Field("1000").toStdString(), current);
+    EXPECT_EQ(Field("1015"), QStringLiteral("30000"));
+    EXPECT_EQ(Field("1016"), QStringLiteral("120000"));
+    EXPECT_EQ(window.List().games.front().name, "a0");
+    EXPECT_TRUE(window.isEnabled());
+  }
 }
 
 TEST_F(MainDialogTest, RemovingAllSettingsEndsTheProgram) {

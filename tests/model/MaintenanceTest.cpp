@@ -59,6 +59,15 @@ TEST(FillInRom, CompletesOnlyMissingValues) {
   EXPECT_EQ(c.mergeName, "own");
   EXPECT_EQ(c.size, 1u);
   EXPECT_EQ(c.crc, 2u);
+
+  // A merge that linking found by the ROM's own name has a link and no
+  // merge name; it is kept, not replaced by the other ROM's.
+  RomRecord parentRom = Rom("d", 1, 2);
+  RomRecord d = Rom("d", 1, 2);
+  d.merge = &parentRom;
+  FillInRom(d, b);
+  EXPECT_EQ(d.merge, &parentRom);
+  EXPECT_EQ(d.mergeName, "");
 }
 
 class FoldDuplicatesTest : public ::testing::Test {
