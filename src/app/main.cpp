@@ -28,18 +28,26 @@ std::string Usage() {
     kinds += line + format.usage + "\n";
   }
   return "Usage: quorvane                 opens the desktop window\n"
-         "       quorvane \"/l=INPUT\" [\"/s=OUTPUT\"] [" +
+         "       quorvane \"/l=INPUT\" [\"/m=FILE\"] [\"/r=FILE\"] [\"/f=PATTERN\" [/keep] [/desc] [/nocase]]\n"
+         "                [\"/s=OUTPUT\"] [" +
          switches +
          "]\n"
          "Converts a list file (ClrMamePro or RomCenter DAT, ClrMamePro scan log, GoodTools have,\n"
          "miss or rename list) into the chosen kind of output:\n" +
          kinds +
          "A folder as INPUT is scanned (sub-folders, ZIP archives and loose files become sets).\n"
-         "Messages about the written file go to standard error.\n"
-         "Any argument containing \"/\" selects the conversion; no window is opened.\n"
+         "List operations run after loading, in the order given, before the list is written:\n"
+         "  /m=FILE     merges the list in FILE into the input\n"
+         "  /r=FILE     removes every ROM and sample that FILE holds, and the sets left empty\n"
+         "  /f=PATTERN  removes the sets whose names match PATTERN (\"*\" any text, \"?\" one\n"
+         "              character); with /keep the matching sets are kept and the others removed,\n"
+         "              /desc matches the descriptions, /nocase lets letter case not matter\n"
+         "Messages (what the operations removed or added, what the written file lacks) go to\n"
+         "standard error. Any argument containing \"/\" selects the conversion; no window is opened.\n"
          "\n"
-         "Exit status: 0 written, 2 no input option, 3 input cannot be loaded,\n"
-         "5 output cannot be written, 6 output would overwrite the input.\n";
+         "Exit status: 0 written, 2 no input option or an empty filter pattern, 3 a list named by\n"
+         "/l=, /m= or /r= cannot be loaded, 5 output cannot be written, 6 output would overwrite\n"
+         "an input.\n";
 }
 
 #ifdef QUORVANE_WITH_GUI

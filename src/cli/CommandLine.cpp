@@ -9,9 +9,13 @@
 
 #include "cli/StreamMessenger.h"
 #include "model/SetList.h"
+#include "operations/Filter.h"
 #include "operations/LoadFile.h"
+#include "operations/Merge.h"
 #include "operations/OutputName.h"
+#include "operations/RemoveByComparison.h"
 #include "operations/SaveList.h"
+#include "platform/StringTable.h"
 #include "util/PathUtil.h"
 #include "util/TextUtil.h"
 
@@ -53,6 +57,11 @@ std::string WriteFailureCause(const std::string& path) {
   return "write error (disk full?)";
 }
 
+// One leading and one trailing double quote removed from an option's value.
+std::string OptionValue(const std::string& arg, size_t optionLength) {
+  return std::string(StripQuotes(std::string_view(arg).substr(optionLength)));
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};
@@ -88,14 +97,63 @@ ConversionRequest ParseConversionArguments(const std::vector<std::string>& args)
   }
   request.hasInput = FindPathOption(args, "/l=", "/L=", request.inputPath);
   FindPathOption(args, "/s=", "/S=", request.outputPath);
+  for (const std::string& arg : args) {
+    if (StartsWith(arg, "/m=")) request.steps.push_back({ListStep::Kind::Merge, OptionValue(arg, 3)});
+    if (StartsWith(arg, "/r=")) request.steps.push_back({ListStep::Kind::Remove, OptionValue(arg, 3)});
+    if (StartsWith(arg, "/f=")) request.steps.push_back({ListStep::Kind::Filter, OptionValue(arg, 3)});
+    request.keepMatching = request.keepMatching || arg == "/keep";
+    request.matchDescriptions = request.matchDescriptions || arg == "/desc";
+    request.ignoreCase = request.ignoreCase || arg == "/nocase";
+  }
   return request;
 }
+
+namespace {
+
+// Runs one list operation on `list`. A file that cannot be loaded ends the
+// run: message 102, exit status 3.
+int RunStep(SetList& list, const ListStep& step, const ConversionRequest& request, Messenger& messenger,
+            OperationContext& context) {
+  if (step.kind == ListStep::Kind::Filter) {
+    const FilterField field = request.matchDescriptions ? FilterField::Description : FilterField::Name;
+    Filter(list, step.value, field, !request.keepMatching, !request.ignoreCase, context);
+    return kExitOk;
+  }
+  SetList other;
+  const ReadResult read = LoadFile(other, step.value, false, ReadOptionsFromSettings(), context);
+  if (read.result != Result::Done) {
+    if (read.fileError.IsSet()) {
+      messenger.ShowMessage(read.fileError.TextId(), kStrAppTitle, MessageIcon::Stop, read.fileError.Args());
+    } else {
+      messenger.ShowMessage(kStrLoadFailed, kStrCaptionError, MessageIcon::Stop);
+    }
+    return kExitLoadFailed;
+  }
+  if (step.kind == ListStep::Kind::Merge) {
+    Merge(list, other, false, context);
+  } else {
+    RemoveByComparison(list, other, context);
+  }
+  return kExitOk;
+}
+
+}  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
   const ConversionRequest request = ParseConversionArguments(args);
   if (!request.hasInput) {
     errors << "quorvane: no input file given (use \"/l=FILE\")\n";
     return kExitNoInput;
+  }
+  // Messages of the writers, the folder scan and the list operations go to
+  // standard error, one line each; the notes of the maintenance are for
+  // interactive callers only.
+  StreamMessenger messenger(errors);
+  for (const ListStep& step : request.steps) {
+    if (step.kind == ListStep::Kind::Filter && step.value.empty()) {
+      messenger.ShowMessage(kStrFilterInvalid, kStrCaptionError, MessageIcon::Stop);
+      return kExitUsage;
+    }
   }
 
   // The process ends right after the conversion, and the system takes back
@@ -107,9 +165,6 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
 #else
   SetList& list = *new SetList;
 #endif
-  // Messages of the writers and the folder scan go to standard error; the
-  // result counts of the maintenance are for interactive callers only.
-  StreamMessenger messenger(errors);
   CommandLineContext context(messenger);
   const ReadResult read = LoadFile(list, request.inputPath, true, ReadOptionsFromSettings(), context);
   if (read.result == Result::Failed) {
@@ -123,9 +178,20 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
   // "/" (else "roms/" would give "roms/.dat").
   const std::string& input = list.filePath.empty() ? request.inputPath : list.filePath;
   const std::string output = CompleteOutputPath(request.outputPath, input, request.kind);
-  if (SameFile(output, request.inputPath)) {
-    errors << "quorvane: refusing to overwrite the input file " << output << " (give another \"/s=FILE\")\n";
-    return kExitWouldOverwriteInput;
+  std::vector<std::string> inputs = {request.inputPath};
+  for (const ListStep& step : request.steps) {
+    if (step.kind != ListStep::Kind::Filter) inputs.push_back(step.value);
+  }
+  for (const std::string& named : inputs) {
+    if (SameFile(output, named)) {
+      errors << "quorvane: refusing to overwrite the input file " << output << " (give another \"/s=FILE\")\n";
+      return kExitWouldOverwriteInput;
+    }
+  }
+
+  for (const ListStep& step : request.steps) {
+    const int status = RunStep(list, step, request, messenger, context);
+    if (status != kExitOk) return status;
   }
 
   if (SaveList(list, output, request.kind, context) != Result::Done) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "TestSupport.h"
 #include "cli/CommandLine.h"
@@ -181,6 +182,110 @@ TEST(CommandLine, ReportsReplacedRomCenterFieldsOnStandardError) {
             "quorvane: In 4 Feldern standen Zeichen, die eine RomCenter-DAT nicht enthalten kann (Trennzeichen ¬ "
             "oder Zeilenumbruch). Sie wurden durch \"?\" ersetzt.\n");
   EXPECT_NE(test::ReadFile(dir.File("rc.dat")).find("\xACg?1\xACg?1\xACg?1\xACg?1\xACr\xAC"), std::string::npos);
+}
+
+}  // namespace quorvane
+
+namespace quorvane {
+
+TEST(CommandLine, ParsesListOperationsInTheirOrder) {
+  const ConversionRequest request = ParseConversionArguments(
+      {"/f=*(U)*", "/l=a.dat", "/r=\"b c.dat\"", "/m=m.dat", "/keep", "/nocase", "/DESC", "x/desc", "/f="});
+  ASSERT_EQ(request.steps.size(), 4u);
+  const ListStep::Kind kinds[] = {ListStep::Kind::Filter, ListStep::Kind::Remove, ListStep::Kind::Merge,
+                                  ListStep::Kind::Filter};
+  const char* values[] = {"*(U)*", "b c.dat", "m.dat", ""};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(request.steps[i].kind, kinds[i]);
+    EXPECT_EQ(request.steps[i].value, values[i]);
+  }
+  EXPECT_TRUE(request.keepMatching);
+  EXPECT_TRUE(request.ignoreCase);
+  EXPECT_FALSE(request.matchDescriptions);  // whole lower-case words only
+}
+
+TEST(CommandLine, RunsListOperationsInOrderBeforeWriting) {
+  test::TempDir dir;
+  test::WriteFile(dir.File("a.dat"),
+                  "clrmamepro ( name a )\n"
+                  "game ( name one rom ( name r1 size 1 crc 11 ) )\n"
+                  "game ( name \"two (U)\" rom ( name r2 size 2 crc 22 ) )\n"
+                  "game ( name three rom ( name r3 size 3 crc 33 ) )\n");
+  test::WriteFile(dir.File("have.dat"), "game ( name x rom ( name other size 2 crc 22 ) )\n");
+  test::WriteFile(dir.File("more.dat"), "game ( name four rom ( name r4 size 4 crc 44 ) )\n");
+  test::WriteFile(dir.File("junk.dat"), "not a list\n");
+  const auto sets = [&](const std::string& file) {
+    std::string names;
+    const std::string text = test::ReadFile(dir.File(file));
+    for (size_t at = text.find("\tname \""); at != std::string::npos; at = text.find("\tname \"", at + 1)) {
+      if (text.compare(text.rfind('\n', at - 2) + 1, 6, "game (") != 0) continue;
+      names += text.substr(at + 7, text.find('"', at + 7) - at - 7) + ";";
+    }
+    return names;
+  };
+
+  struct Case {
+    const char* arguments;
+    const char* sets;
+    const char* errors;
+  };
+  const Case cases[] = {
+      {"/l=a.dat /r=have.dat /s=o.dat", "one;three;", "quorvane: Es wurden 1 Spiele und 1 ROMs entfernt.\n"},
+      {"/l=a.dat /m=more.dat /s=o.dat", "four;one;three;two (U);",
+       "quorvane: Es wurden 1 Spiele und 1 ROMs hinzugefügt.\n"},
+      {"'/l=a.dat' '/f=*(U)*' /keep /s=o.dat", "two (U);", "quorvane: Es wurden 2 Spiele und 0 ROMs entfernt.\n"},
+      {"'/l=a.dat' '/f=T*' /nocase /s=o.dat", "one;", "quorvane: Es wurden 2 Spiele und 0 ROMs entfernt.\n"},
+      // In argument order: the merged set is there to be filtered, or not yet.
+      {"/l=a.dat /m=more.dat '/f=f*' /s=o.dat", "one;three;two (U);",
+       "quorvane: Es wurden 1 Spiele und 1 ROMs hinzugefügt.\nquorvane: Es wurden 1 Spiele und 0 ROMs entfernt.\n"},
+      {"/l=a.dat '/f=f*' /m=more.dat /s=o.dat", "four;one;three;two (U);",
+       "quorvane: Es wurden 0 Spiele und 0 ROMs entfernt.\nquorvane: Es wurden 1 Spiele und 1 ROMs hinzugefügt.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    std::remove(dir.File("o.dat").c_str());
+    const ProgramRun run = RunProgram(dir.Path(), c.arguments);
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.errors, c.errors);
+    EXPECT_EQ(sets("o.dat"), c.sets);
+  }
+
+  const Case failures[] = {
+      {"/l=a.dat /f= /s=o.dat", "", "quorvane: Filtertext ist ungültig.\n"},
+      {"/l=a.dat /m=missing.dat /s=o.dat", "",
+       "quorvane: Die Datei konnte nicht geladen werden, weil sie keine Daten enthält oder ein unbekanntes Format "
+       "besitzt.\n"},
+      {"/l=a.dat /r=junk.dat /s=o.dat", "",
+       "quorvane: Die Datei konnte nicht geladen werden, weil sie keine Daten enthält oder ein unbekanntes Format "
+       "besitzt.\n"},
+  };
+  const int statuses[] = {kExitUsage, kExitLoadFailed, kExitLoadFailed};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(failures[i].arguments);
+    std::remove(dir.File("o.dat").c_str());
+    const ProgramRun run = RunProgram(dir.Path(), failures[i].arguments);
+    EXPECT_EQ(run.status, statuses[i]);
+    EXPECT_EQ(run.errors, failures[i].errors);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("o.dat")));  // nothing written
+  }
+  // A list named by "/m=" or "/r=" is an input too.
+  const ProgramRun overwrite = RunProgram(dir.Path(), "/l=a.dat /r=have.dat /s=have.dat");
+  EXPECT_EQ(overwrite.status, kExitWouldOverwriteInput);
+  EXPECT_NE(test::ReadFile(dir.File("have.dat")).find("name other"), std::string::npos);
+}
+
+// Merging a list with itself adds nothing: the written file is the one the
+// list alone gives, merges included.
+TEST(CommandLine, MergingAListWithItselfChangesNothing) {
+  QUORVANE_REQUIRE_SHARED_DATA();
+  test::TempDir dir;
+  const std::string dat = "'/l=" + test::SharedFile("clrmamepro/MAME v0.124b.dat") + "'";
+  ASSERT_EQ(RunProgram(dir.Path(), dat + " /s=alone.dat").status, kExitOk);
+  const std::string merged = "'/m=" + test::SharedFile("clrmamepro/MAME v0.124b.dat") + "'";
+  const ProgramRun run = RunProgram(dir.Path(), dat + " " + merged + " /s=merged.dat");
+  EXPECT_EQ(run.status, kExitOk);
+  EXPECT_EQ(run.errors, "quorvane: Es wurden 0 Spiele und 0 ROMs hinzugefügt.\n");
+  EXPECT_TRUE(test::ReadFile(dir.File("alone.dat")) == test::ReadFile(dir.File("merged.dat")));
 }
 
 }  // namespace quorvane
