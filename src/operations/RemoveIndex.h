@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -55,24 +56,31 @@ class LookupIndex {
   size_t cursor_ = kNone;
 };
 
-// A text key in byte order. Its first eight bytes are kept beside the text
-// as one number, so that most comparisons of a search are decided without
-// reaching the text.
+// A text key. Its first eight bytes are kept beside the text as one number,
+// and keys are ordered by that number, then by length, then by the rest of
+// the text: an order that only has to bring equal keys together, and that
+// decides most comparisons, also those of equal short names (ROM names
+// repeat in every clone), without reaching the text.
 class TextKey {
  public:
   TextKey() = default;
   explicit TextKey(std::string_view text) : prefix_(PrefixOf(text)), text_(text) {}
 
   std::string_view Text() const { return text_; }
+  uint64_t Prefix() const { return prefix_; }
   friend bool operator<(const TextKey& a, const TextKey& b) {
     if (a.prefix_ != b.prefix_) return a.prefix_ < b.prefix_;
-    return a.text_ < b.text_;
+    if (a.text_.size() != b.text_.size()) return a.text_.size() < b.text_.size();
+    return a.text_.size() > 8 && std::memcmp(a.text_.data() + 8, b.text_.data() + 8, a.text_.size() - 8) < 0;
   }
-  friend bool operator==(const TextKey& a, const TextKey& b) { return a.prefix_ == b.prefix_ && a.text_ == b.text_; }
+  friend bool operator==(const TextKey& a, const TextKey& b) {
+    // A text of at most eight bytes is all in its prefix.
+    return a.prefix_ == b.prefix_ && a.text_.size() == b.text_.size() &&
+           (a.text_.size() <= 8 || std::memcmp(a.text_.data() + 8, b.text_.data() + 8, a.text_.size() - 8) == 0);
+  }
 
  private:
-  // Big-endian, padded with zero bytes: shorter texts come first, as in
-  // byte order.
+  // Big-endian, padded with zero bytes.
   static uint64_t PrefixOf(std::string_view text) {
     uint64_t prefix = 0;
     for (size_t i = 0; i < 8; ++i) {
