@@ -33,47 +33,46 @@ struct RemoveIndexes {
   }
 };
 
-// Blanks every candidate from FindFirst/FindNext that matches `rom` loosely.
-// A candidate without a name goes anyway (blanked already, or nameless from
-// the start), so it is not compared again.
-template <typename Index, typename... Key>
-void BlankMatches(Index& index, const RomRecord& rom, const Key&... key) {
-  for (RomRecord* candidate = index.FindFirst(key...); candidate != nullptr; candidate = index.FindNext()) {
-    if (!candidate->name.empty() && RomsMatch(rom, *candidate, false)) candidate->Blank();
-  }
+// Blanks every ROM of the receiving list that a ROM of the other list with
+// the same key matches loosely, and clears the name of every sample the
+// other list names. A candidate without a name goes anyway
+// (blanked already, or nameless from the start), so it is not compared
+// again. Which ROM of the other list is taken first does not matter: a
+// candidate keeps its fields until it is blanked, and blanked it stays.
+void BlankMatches(const SetList& other, RemoveIndexes& indexes, OperationContext& context) {
+  context.ShowStatus(kStrStatusComparing);
+  context.ResetProgress(false);
+  // Progress counts the lookups of the other list's ROMs (up to three each)
+  // and samples.
+  KeyText md5Text;
+  KeyText nameText;
+  KeyText sampleText;
+  auto md5Queries = Md5Index::QueriesOf(other, md5Text);
+  auto crcQueries = CrcIndex::QueriesOf(other);
+  auto nameQueries = RomNameIndex::QueriesOf(other, nameText);
+  auto sampleQueries = SampleNameIndex::QueriesOf(other, sampleText);
+  const double total =
+      static_cast<double>(md5Queries.size() + crcQueries.size() + nameQueries.size() + sampleQueries.size());
+  double done = 0;
+  const auto step = [&](size_t count) {
+    context.PollCancel();
+    done += static_cast<double>(count);
+    context.ReportProgress(done, total);
+  };
+  const auto blank = [](const RomRecord* rom, RomRecord& candidate) {
+    if (!candidate.name.empty() && RomsMatch(*rom, candidate, false)) candidate.Blank();
+  };
+  indexes.md5.Join(md5Queries, blank, step);
+  indexes.crc.Join(crcQueries, blank, step);
+  indexes.romName.Join(nameQueries, blank, step);
+  indexes.sampleName.Join(sampleQueries, [](const SampleRecord*, SampleRecord& found) { found.name.clear(); }, step);
+  context.ResetProgress(true);
 }
 
 void MarkContents(SetList& receiving, const SetList& other, OperationContext& context) {
   RemoveIndexes indexes;
   indexes.Build(receiving, context);
-
-  context.ShowStatus(kStrStatusComparing);
-  context.ResetProgress(false);
-  const double total = static_cast<double>(other.RomCount() + other.SampleCount());
-  double done = 0;
-  for (const auto* sets : {&other.games, &other.resources}) {
-    for (const SetRecord& set : *sets) {
-      context.PollCancel();
-      for (const RomRecord& rom : set.roms) {
-        context.PollCancel();
-        if (rom.HasMd5()) BlankMatches(indexes.md5, rom, std::string_view(rom.md5));
-        if (rom.crc != 0) BlankMatches(indexes.crc, rom, rom.crc);
-        BlankMatches(indexes.romName, rom, std::string_view(rom.name), rom.extensionCut);
-        done += 1;
-        context.ReportProgress(done, total);
-      }
-      for (const SampleRecord& sample : set.samples) {
-        context.PollCancel();
-        for (SampleRecord* found = indexes.sampleName.FindFirst(sample.name); found != nullptr;
-             found = indexes.sampleName.FindNext()) {
-          found->name.clear();
-        }
-        done += 1;
-        context.ReportProgress(done, total);
-      }
-    }
-  }
-  context.ResetProgress(true);
+  BlankMatches(other, indexes, context);
 }
 
 }  // namespace

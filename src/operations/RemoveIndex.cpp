@@ -19,17 +19,17 @@ std::string_view NameKeySource(std::string_view name, bool extensionCut) {
   return name.substr(0, name.rfind('.'));
 }
 
-template <typename Visit>
-void ForEachSet(SetList& list, Visit visit) {
-  for (SetRecord& set : list.games) visit(set);
-  for (SetRecord& set : list.resources) visit(set);
+template <typename List, typename Visit>
+void ForEachSet(List& list, Visit visit) {
+  for (auto& set : list.games) visit(set);
+  for (auto& set : list.resources) visit(set);
 }
 
 }  // namespace
 
 template <typename Key, typename Record>
 void LookupIndex<Key, Record>::Sort() {
-  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  SortByKey(entries_, [](const Entry& entry) -> const Key& { return entry.key; });
   cursor_ = kNone;
 }
 
@@ -85,6 +85,17 @@ void CrcIndex::Build(SetList& list) {
 
 RomRecord* CrcIndex::FindFirst(uint32_t crc) { return crc == 0 ? FirstIfEqual(0) : Search(crc); }
 
+Queries<uint32_t, RomRecord> CrcIndex::QueriesOf(const SetList& other) {
+  Queries<uint32_t, RomRecord> queries;
+  queries.reserve(other.RomCount());
+  ForEachSet(other, [&](const SetRecord& set) {
+    for (const RomRecord& rom : set.roms) {
+      if (rom.crc != 0) queries.emplace_back(rom.crc, &rom);
+    }
+  });
+  return queries;
+}
+
 void Md5Index::Build(SetList& list) {
   size_t textSize = 0;
   ForEachSet(list, [&](const SetRecord& set) {
@@ -109,6 +120,22 @@ RomRecord* Md5Index::FindFirst(std::string_view md5) {
   }
   const std::string key = ToLowerAscii(md5);
   return Search(TextKey(key));
+}
+
+Queries<TextKey, RomRecord> Md5Index::QueriesOf(const SetList& other, KeyText& text) {
+  size_t textSize = 0;
+  ForEachSet(other, [&](const SetRecord& set) {
+    for (const RomRecord& rom : set.roms) textSize += rom.HasMd5() ? rom.md5.size() : 0;
+  });
+  text.Reserve(textSize);
+  Queries<TextKey, RomRecord> queries;
+  queries.reserve(other.RomCount());
+  ForEachSet(other, [&](const SetRecord& set) {
+    for (const RomRecord& rom : set.roms) {
+      if (rom.HasMd5()) queries.emplace_back(TextKey(text.AddLower(rom.md5)), &rom);
+    }
+  });
+  return queries;
 }
 
 void RomNameIndex::Build(SetList& list) {
@@ -136,6 +163,23 @@ RomRecord* RomNameIndex::FindFirst(std::string_view name, bool extensionCut) {
   return Search(TextKey(key));
 }
 
+Queries<TextKey, RomRecord> RomNameIndex::QueriesOf(const SetList& other, KeyText& text) {
+  size_t textSize = 0;
+  ForEachSet(other, [&](const SetRecord& set) {
+    for (const RomRecord& rom : set.roms) textSize += NameKeySource(rom.name, rom.extensionCut).size();
+  });
+  text.Reserve(textSize);
+  Queries<TextKey, RomRecord> queries;
+  queries.reserve(other.RomCount());
+  ForEachSet(other, [&](const SetRecord& set) {
+    for (const RomRecord& rom : set.roms) {
+      const std::string_view key = NameKeySource(rom.name, rom.extensionCut);
+      if (!key.empty()) queries.emplace_back(TextKey(text.AddLower(key)), &rom);
+    }
+  });
+  return queries;
+}
+
 void SampleNameIndex::Build(SetList& list) {
   size_t textSize = 0;
   ForEachSet(list, [&](const SetRecord& set) {
@@ -154,6 +198,22 @@ SampleRecord* SampleNameIndex::FindFirst(std::string_view name) {
   if (name.empty()) return FirstIfEqual(TextKey());
   const std::string key = ToLowerAscii(name);
   return Search(TextKey(key));
+}
+
+Queries<TextKey, SampleRecord> SampleNameIndex::QueriesOf(const SetList& other, KeyText& text) {
+  size_t textSize = 0;
+  ForEachSet(other, [&](const SetRecord& set) {
+    for (const SampleRecord& sample : set.samples) textSize += sample.name.size();
+  });
+  text.Reserve(textSize);
+  Queries<TextKey, SampleRecord> queries;
+  queries.reserve(other.SampleCount());
+  ForEachSet(other, [&](const SetRecord& set) {
+    for (const SampleRecord& sample : set.samples) {
+      if (!sample.name.empty()) queries.emplace_back(TextKey(text.AddLower(sample.name)), &sample);
+    }
+  });
+  return queries;
 }
 
 }  // namespace quorvane

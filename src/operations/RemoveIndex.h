@@ -5,7 +5,11 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
+#include <algorithm>
+#include <array>
+#include <type_traits>
 
 #include "model/Records.h"
 
@@ -21,6 +25,46 @@ class SetList;
 // Entries point at records inside the list, so its arrays must not change
 // while the index is in use; changing a record's fields (blanking it) is
 // fine, its entry keeps the key it was built with.
+// The number a key is radix-sorted by: the whole CRC, or a text's first
+// eight bytes (TextKey::Prefix).
+inline uint64_t RadixOf(uint32_t key) { return key; }
+
+// Sorts `items` by key (`keyOf(item)`) in the keys' order: first a stable
+// radix sort by RadixOf, a byte at a time from the lowest (all eight counts
+// taken in one pass, the bytes in which all items agree skipped), then the
+// runs of equal RadixOf by the whole key. Hundreds of thousands of ROMs sort
+// in a few passes without the mispredicted branches of a comparison sort.
+template <typename Item, typename KeyOf>
+void SortByKey(std::vector<Item>& items, const KeyOf& keyOf) {
+  const size_t size = items.size();
+  if (size < 2) return;
+  std::vector<std::array<size_t, 256>> counts(8);
+  for (const Item& item : items) {
+    const uint64_t radix = RadixOf(keyOf(item));
+    for (int byte = 0; byte < 8; ++byte) ++counts[byte][(radix >> (8 * byte)) & 0xFF];
+  }
+  std::vector<Item> buffer(size);
+  for (int byte = 0; byte < 8; ++byte) {
+    std::array<size_t, 256>& count = counts[byte];
+    if (std::find(count.begin(), count.end(), size) != count.end()) continue;  // all alike here
+    size_t start = 0;
+    for (size_t& slot : count) start += std::exchange(slot, start);
+    for (Item& item : items) buffer[count[(RadixOf(keyOf(item)) >> (8 * byte)) & 0xFF]++] = std::move(item);
+    items.swap(buffer);
+  }
+  using Key = std::decay_t<decltype(keyOf(items.front()))>;
+  if constexpr (!std::is_same_v<Key, uint32_t>) {
+    const auto less = [&](const Item& a, const Item& b) { return keyOf(a) < keyOf(b); };
+    for (size_t begin = 0; begin < size;) {
+      const uint64_t radix = RadixOf(keyOf(items[begin]));
+      size_t end = begin + 1;
+      while (end < size && RadixOf(keyOf(items[end])) == radix) ++end;
+      if (end - begin > 1) std::stable_sort(items.begin() + begin, items.begin() + end, less);
+      begin = end;
+    }
+  }
+}
+
 template <typename Key, typename Record>
 class LookupIndex {
  public:
@@ -37,6 +81,32 @@ class LookupIndex {
   }
 
   size_t Size() const { return entries_.size(); }
+
+  // The records of this index paired with lookups: `queries` holds a key and
+  // a record of the other list each. Both are walked side by side in key
+  // order, after one sort of the queries, and visit(query, record) is called
+  // for every query and record of equal key; step(count) is called after
+  // each run of queries of one key, with the number of queries in it, and
+  // step(0) at every record of a run, so that a cancel is noticed within a
+  // large run too. The same pairs as a FindFirst/FindNext walk per query,
+  // without a search each.
+  template <typename Query, typename Visit, typename Step>
+  void Join(std::vector<std::pair<Key, Query>>& queries, const Visit& visit, const Step& step) {
+    SortByKey(queries, [](const std::pair<Key, Query>& query) -> const Key& { return query.first; });
+    size_t entry = 0;
+    for (size_t query = 0; query < queries.size();) {
+      const Key& key = queries[query].first;
+      size_t queryEnd = query + 1;
+      while (queryEnd < queries.size() && queries[queryEnd].first == key) ++queryEnd;
+      while (entry < entries_.size() && entries_[entry].key < key) ++entry;
+      for (size_t match = entry; match < entries_.size() && entries_[match].key == key; ++match) {
+        for (size_t q = query; q < queryEnd; ++q) visit(queries[q].second, *entries_[match].record);
+        step(0);
+      }
+      step(queryEnd - query);
+      query = queryEnd;
+    }
+  }
 
  protected:
   struct Entry {
@@ -94,6 +164,8 @@ class TextKey {
   std::string_view text_;
 };
 
+inline uint64_t RadixOf(const TextKey& key) { return key.Prefix(); }
+
 // The key texts of an index in one block, so entries need no text of their
 // own.
 class KeyText {
@@ -108,11 +180,16 @@ class KeyText {
   size_t used_ = 0;
 };
 
+template <typename Key, typename Record>
+using Queries = std::vector<std::pair<Key, const Record*>>;
+
 // ROMs by CRC-32.
 class CrcIndex : public LookupIndex<uint32_t, RomRecord> {
  public:
   void Build(SetList& list);
   RomRecord* FindFirst(uint32_t crc);
+  // The lookups of the ROMs of `other` that have a CRC.
+  static Queries<uint32_t, RomRecord> QueriesOf(const SetList& other);
 };
 
 // ROMs by MD5 text in lower case.
@@ -120,6 +197,9 @@ class Md5Index : public LookupIndex<TextKey, RomRecord> {
  public:
   void Build(SetList& list);
   RomRecord* FindFirst(std::string_view md5);
+  // The lookups of the ROMs of `other` that have an MD5; their keys live in
+  // `text`.
+  static Queries<TextKey, RomRecord> QueriesOf(const SetList& other, KeyText& text);
 
  private:
   KeyText text_;
@@ -132,6 +212,9 @@ class RomNameIndex : public LookupIndex<TextKey, RomRecord> {
  public:
   void Build(SetList& list);
   RomRecord* FindFirst(std::string_view name, bool extensionCut);
+  // The lookups of the ROMs of `other` whose name key is not empty (an
+  // empty key finds nothing); their keys live in `text`.
+  static Queries<TextKey, RomRecord> QueriesOf(const SetList& other, KeyText& text);
 
  private:
   KeyText text_;
@@ -142,6 +225,9 @@ class SampleNameIndex : public LookupIndex<TextKey, SampleRecord> {
  public:
   void Build(SetList& list);
   SampleRecord* FindFirst(std::string_view name);
+  // The lookups of the named samples of `other` (an empty name would only
+  // find samples without a name); their keys live in `text`.
+  static Queries<TextKey, SampleRecord> QueriesOf(const SetList& other, KeyText& text);
 
  private:
   KeyText text_;
