@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <future>
 #include <memory>
 
 #include "cli/StreamMessenger.h"
@@ -110,17 +112,45 @@ ConversionRequest ParseConversionArguments(const std::vector<std::string>& args)
 
 namespace {
 
-// Runs one list operation on `list`. A file that cannot be loaded ends the
-// run: message 102, exit status 3.
-int RunStep(SetList& list, const ListStep& step, const ConversionRequest& request, Messenger& messenger,
-            OperationContext& context) {
+// The process ends right after the conversion, and the system takes back its
+// memory at once; freeing hundreds of thousands of records one by one would
+// only cost time. Sanitizer builds free them so leak checks stay clean.
+void DropAtExit(std::unique_ptr<SetList> list) {
+#if defined(__SANITIZE_ADDRESS__) || defined(QUORVANE_FREE_AT_EXIT)
+  list.reset();
+#else
+  (void)list.release();
+#endif
+}
+
+// A list that "/m=" or "/r=" names, read without linking. Its messages (a
+// scan's damaged archives) are kept and shown when its step runs, in their
+// place among the others.
+struct OtherList {
+  std::unique_ptr<SetList> list = std::make_unique<SetList>();
+  ReadResult read;
+  BufferedMessenger messages;
+};
+
+std::unique_ptr<OtherList> ReadOtherList(const std::string& path, const ReadOptions& options) {
+  auto other = std::make_unique<OtherList>();
+  CommandLineContext context(other->messages);
+  other->read = LoadFile(*other->list, path, false, options, context);
+  return other;
+}
+
+// Runs one list operation on `list`; `other` is the list a merge or removal
+// works with, read already. A list that cannot be read ends the run:
+// message 102, exit status 3.
+int RunStep(SetList& list, const ListStep& step, const ConversionRequest& request, std::unique_ptr<OtherList> other,
+            Messenger& messenger, OperationContext& context) {
   if (step.kind == ListStep::Kind::Filter) {
     const FilterField field = request.matchDescriptions ? FilterField::Description : FilterField::Name;
     Filter(list, step.value, field, !request.keepMatching, !request.ignoreCase, context);
     return kExitOk;
   }
-  SetList other;
-  const ReadResult read = LoadFile(other, step.value, false, ReadOptionsFromSettings(), context);
+  other->messages.ReplayTo(messenger);
+  const ReadResult& read = other->read;
   if (read.result != Result::Done) {
     if (read.fileError.IsSet()) {
       messenger.ShowMessage(read.fileError.TextId(), kStrAppTitle, MessageIcon::Stop, read.fileError.Args());
@@ -130,10 +160,11 @@ int RunStep(SetList& list, const ListStep& step, const ConversionRequest& reques
     return kExitLoadFailed;
   }
   if (step.kind == ListStep::Kind::Merge) {
-    Merge(list, other, false, context);
+    Merge(list, *other->list, false, context);
   } else {
-    RemoveByComparison(list, other, context);
+    RemoveByComparison(list, *other->list, context);
   }
+  DropAtExit(std::move(other->list));
   return kExitOk;
 }
 
@@ -156,17 +187,25 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
     }
   }
 
-  // The process ends right after the conversion, and the system takes back
-  // its memory at once; freeing hundreds of thousands of records one by one
-  // would only cost time. Sanitizer builds free it so leak checks stay clean.
+  // The list of the first merge or removal is read on a second thread while
+  // the input is read: the two reads are independent, and the wait halves
+  // where a second core is free. Later ones are read when their turn comes.
+  const ReadOptions options = ReadOptionsFromSettings();
+  const auto firstOther = std::find_if(request.steps.begin(), request.steps.end(),
+                                       [](const ListStep& step) { return step.kind != ListStep::Kind::Filter; });
+  std::future<std::unique_ptr<OtherList>> preread;
+  if (firstOther != request.steps.end()) {
+    preread = std::async(std::launch::async, ReadOtherList, firstOther->value, options);
+  }
+
 #if defined(__SANITIZE_ADDRESS__) || defined(QUORVANE_FREE_AT_EXIT)
   std::unique_ptr<SetList> owner = std::make_unique<SetList>();
   SetList& list = *owner;
 #else
-  SetList& list = *new SetList;
+  SetList& list = *new SetList;  // see DropAtExit
 #endif
   CommandLineContext context(messenger);
-  const ReadResult read = LoadFile(list, request.inputPath, true, ReadOptionsFromSettings(), context);
+  const ReadResult read = LoadFile(list, request.inputPath, true, options, context);
   if (read.result == Result::Failed) {
     errors << "quorvane: cannot load " << request.inputPath << ": " << LoadFailureCause(read, request.inputPath)
            << "\n";
@@ -189,8 +228,14 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
     }
   }
 
-  for (const ListStep& step : request.steps) {
-    const int status = RunStep(list, step, request, messenger, context);
+  for (auto step = request.steps.begin(); step != request.steps.end(); ++step) {
+    std::unique_ptr<OtherList> other;
+    if (step == firstOther) {
+      other = preread.get();
+    } else if (step->kind != ListStep::Kind::Filter) {
+      other = ReadOtherList(step->value, options);
+    }
+    const int status = RunStep(list, *step, request, std::move(other), messenger, context);
     if (status != kExitOk) return status;
   }
 

@@ -13,4 +13,13 @@ void StreamMessenger::ShowMessage(int textId, int /*captionId*/, MessageIcon /*i
   out_ << "quorvane: " << text << "\n";
 }
 
+void BufferedMessenger::ShowMessage(int textId, int captionId, MessageIcon icon, const std::vector<std::string>& args) {
+  kept_.push_back({textId, captionId, icon, args});
+}
+
+void BufferedMessenger::ReplayTo(Messenger& messenger) const {
+  for (const Kept& message : kept_)
+    messenger.ShowMessage(message.textId, message.captionId, message.icon, message.args);
+}
+
 }  // namespace quorvane

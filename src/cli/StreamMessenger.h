@@ -18,4 +18,21 @@ class StreamMessenger : public Messenger {
   std::ostream& out_;
 };
 
+// Keeps messages to show them later, in their place among the others: for
+// work that runs beside the main work (reading a second list).
+class BufferedMessenger : public Messenger {
+ public:
+  void ShowMessage(int textId, int captionId, MessageIcon icon, const std::vector<std::string>& args = {}) override;
+  void ReplayTo(Messenger& messenger) const;
+
+ private:
+  struct Kept {
+    int textId;
+    int captionId;
+    MessageIcon icon;
+    std::vector<std::string> args;
+  };
+  std::vector<Kept> kept_;
+};
+
 }  // namespace quorvane

@@ -65,7 +65,8 @@ void BlankMatches(const SetList& other, RemoveIndexes& indexes, OperationContext
   indexes.md5.Join(md5Queries, blank, step);
   indexes.crc.Join(crcQueries, blank, step);
   indexes.romName.Join(nameQueries, blank, step);
-  indexes.sampleName.Join(sampleQueries, [](const SampleRecord*, SampleRecord& found) { found.name.clear(); }, step);
+  indexes.sampleName.Join(
+      sampleQueries, [](const SampleRecord*, SampleRecord& found) { found.name.clear(); }, step);
   context.ResetProgress(true);
 }
 

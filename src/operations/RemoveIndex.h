@@ -1,15 +1,15 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
-#include <algorithm>
-#include <array>
-#include <type_traits>
 
 #include "model/Records.h"
 
