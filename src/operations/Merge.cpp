@@ -36,6 +36,27 @@ SetRecord WithoutLinks(const SetRecord& set) {
   return copy;
 }
 
+// Orders the sets the way a stable sort of the whole array by name does, when
+// only those from `sortedCount` on were appended out of order: the back is
+// sorted alone and merged with the front in one pass, so the tens of
+// thousands of sets already in place are not moved through every pass of a
+// full sort. A front that is out of order (a list nobody sorted) is sorted
+// whole, as before.
+void SortAppended(std::vector<SetRecord>& sets, size_t sortedCount) {
+  const auto less = [](const SetRecord& a, const SetRecord& b) { return NameLess(a.name, b.name); };
+  const auto middle = sets.begin() + static_cast<std::ptrdiff_t>(sortedCount);
+  if (middle == sets.end()) return;
+  if (!std::is_sorted(sets.begin(), middle, less)) {
+    std::stable_sort(sets.begin(), sets.end(), less);
+    return;
+  }
+  if (!std::is_sorted(middle, sets.end(), less)) std::stable_sort(middle, sets.end(), less);
+  // Equal names keep the front's set first, as the stable sort keeps the
+  // earlier index first.
+  if (middle != sets.begin() && less(*middle, *(middle - 1)))
+    std::inplace_merge(sets.begin(), middle, sets.end(), less);
+}
+
 class Merger {
  public:
   Merger(SetList& receiving, OperationContext& context)
@@ -68,6 +89,12 @@ class Merger {
       done_ += 1;
       context_.ReportProgress(done_, total);
     }
+  }
+
+  // The arrays in name order again, after sets were appended.
+  void SortArrays() {
+    SortAppended(receiving_.games, gamesBefore_);
+    SortAppended(receiving_.resources, resourcesBefore_);
   }
 
   int setsAdded = 0;
@@ -108,8 +135,7 @@ Result Merge(SetList& receiving, const SetList& other, bool quiet, OperationCont
   }
   const bool changed = merger.setsAdded != 0 || merger.romsAdded != 0;
   if (!changed) return Result::Done;
-  receiving.SortGames();
-  receiving.SortResources();
+  merger.SortArrays();
   if (quiet) return Result::Done;
   const Result folded = receiving.FoldDuplicates(context);
   if (folded != Result::Done) return folded;

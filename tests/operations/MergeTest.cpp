@@ -192,6 +192,57 @@ resource ( name b rom ( name b size 1 crc 4 ) )
   EXPECT_EQ(receiving.games[0].cloneOf, nullptr);
 }
 
+TEST(Merge, AppendedSetsEndInTheOrderOfAStableSortOfTheWholeArray) {
+  // Each set is named and tagged by its one ROM, so equal names show which
+  // set came first.
+  const auto sets = [](std::initializer_list<std::pair<const char*, const char*>> entries) {
+    std::vector<SetRecord> out;
+    for (const auto& [name, rom] : entries) {
+      SetRecord set;
+      set.name = name;
+      RomRecord tag;
+      tag.name = rom;
+      tag.crc = static_cast<uint32_t>(out.size() + 1);
+      set.roms.push_back(tag);
+      out.push_back(std::move(set));
+    }
+    return out;
+  };
+  struct Case {
+    const char* label;
+    std::vector<SetRecord> current;
+    std::vector<SetRecord> other;
+    std::vector<std::string> tags;
+  };
+  const std::vector<Case> cases = {
+      {"added sets fall between the list's own; a name added twice keeps the other list's order",
+       sets({{"a", "a1"}, {"c", "c1"}, {"e", "e1"}}),
+       sets({{"f", "f1"}, {"b", "b1"}, {"d", "d1"}, {"b", "b2"}}),
+       {"a1", "b1", "b2", "c1", "d1", "e1", "f1"}},
+      {"all added behind the list's own",
+       sets({{"a", "a1"}, {"b", "b1"}}),
+       sets({{"c", "c1"}, {"d", "d1"}}),
+       {"a1", "b1", "c1", "d1"}},
+      // Unsorted, the lookup misses "e", which is then added beside the
+      // list's own "e" and stays behind it.
+      {"a list out of order is sorted whole",
+       sets({{"e", "e1"}, {"a", "a1"}, {"c", "c1"}}),
+       sets({{"e", "e2"}, {"b", "b1"}}),
+       {"a1", "b1", "c1", "e1", "e2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetList receiving;
+    receiving.games = c.current;
+    SetList other;
+    other.games = c.other;
+    ASSERT_EQ(Merge(receiving, other, true, test::Silent()), Result::Done);
+    std::vector<std::string> tags;
+    for (const SetRecord& set : receiving.games) tags.push_back(set.roms.at(0).name);
+    EXPECT_EQ(tags, c.tags);
+  }
+}
+
 TEST(Merge, TheOtherListsLinksAreNotCarriedOver) {
   // The other list here was linked; after the merge it goes away, and
   // nothing of the receiving list may still point into it (the address
