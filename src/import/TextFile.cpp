@@ -1,11 +1,13 @@
 #include "import/TextFile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "import/ListSource.h"
+#include "scanner/FileHash.h"
 
 namespace quorvane {
 
@@ -35,15 +37,18 @@ TextFile::~TextFile() { Close(); }
 
 bool TextFile::Open(const std::string& path) {
   Close();
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  struct stat status {};
-  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-    std::fclose(file);
+  // A FIFO, socket or device is no list: it is refused before anything
+  // waits on it (opening a FIFO without a writer would block for good).
+  uint64_t length = 0;
+  const int fd = OpenRegularFile(path, &length);
+  if (fd < 0) return false;
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    close(fd);
     return false;
   }
   file_ = file;
-  length_ = static_cast<uint64_t>(status.st_size);
+  length_ = length;
   // A small file needs no full block.
   buffer_.resize(static_cast<size_t>(std::min<uint64_t>(kBlockSize, length_ + 1)));
   begin_ = end_ = 0;

@@ -23,8 +23,9 @@ struct ProgramRun {
 // Runs the program like a user would, in `folder`.
 ProgramRun RunProgram(const std::string& folder, const std::string& arguments) {
   const std::string errors = folder + "/.stderr";
+  // A run that hangs fails the test instead of stopping the whole suite.
   const std::string command =
-      "cd '" + folder + "' && '" + QUORVANE_BINARY + "' " + arguments + " >/dev/null 2>'" + errors + "'";
+      "cd '" + folder + "' && timeout 60 '" + QUORVANE_BINARY + "' " + arguments + " >/dev/null 2>'" + errors + "'";
   const int raw = std::system(command.c_str());
   ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::ReadFile(errors)};
   std::remove(errors.c_str());
@@ -106,6 +107,31 @@ TEST(CommandLine, ConvertsAndReportsFailures) {
   const std::string empty = test::ReadFile(dir.File("e2.dat"));  // an empty list is still written
   EXPECT_EQ(empty.substr(0, 25), "clrmamepro (\r\n\tname \"e\"\r\n");
   EXPECT_EQ(empty.find("game ("), std::string::npos);
+}
+
+// A FIFO, socket or device is no list: it is refused at once, never waited on.
+TEST(CommandLine, RefusesSpecialFilesAsInput) {
+  test::TempDir dir;
+  ASSERT_EQ(mkfifo(dir.File("fifo.dat").c_str(), 0600), 0);
+  test::WriteFile(dir.File("a.dat"), kDat);
+  struct Case {
+    const char* arguments;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"/l=fifo.dat /s=o.dat", "quorvane: cannot load fifo.dat: not a regular file\n"},
+      {"/l=/dev/zero /s=o.dat", "quorvane: cannot load /dev/zero: not a regular file\n"},
+      {"/l=a.dat /m=fifo.dat /s=o.dat",
+       "quorvane: Die Datei konnte nicht geladen werden, weil sie keine Daten enthält oder ein unbekanntes Format "
+       "besitzt.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ProgramRun run = RunProgram(dir.Path(), c.arguments);
+    EXPECT_EQ(run.status, kExitLoadFailed);
+    EXPECT_EQ(run.errors, c.named);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("o.dat")));
+  }
 }
 
 TEST(CommandLine, ScansFolders) {
