@@ -17,6 +17,7 @@ enum DialogId : int {
   kDialogFilter = 133,
   kDialogSettings = 137,
   kDialogScanOptions = 143,
+  kDialogMultiFile = 144,
   kDialogGoodLog = 145,
 };
 

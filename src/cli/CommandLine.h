@@ -18,8 +18,10 @@ enum ConversionStatus : int {
   kExitWouldOverwriteInput = 6,
 };
 
-// Conversion mode is chosen when any argument after the program name holds
-// a "/".
+// Conversion mode is chosen when an argument after the program name begins
+// with one of the options ("/l=", "/s=", "/m=", ...) or is one of the whole
+// switches (the kind switches, "/keep", "/desc", "/nocase"). Other arguments
+// are files and folders for the window to open (a Linux path holds "/").
 bool IsConversionMode(const std::vector<std::string>& args);
 
 // A list operation of the command line, run on the loaded list before it is
@@ -35,9 +37,18 @@ struct ListStep {
 // list operations in the order they stand.
 struct ConversionRequest {
   bool hasInput = false;
-  std::string inputPath;
+  std::string inputPath;  // the first input
+  // Every "/l=" (or "/L="), in argument order. Several are merged into one
+  // list, or with "/o=" each is converted on its own.
+  std::vector<std::string> inputPaths;
   std::string outputPath;
+  // "/o=FOLDER": each input is converted into the folder, once per kind.
+  bool hasOutputFolder = false;
+  std::string outputFolder;
+  // The first kind switch given in the table's order decides a single
+  // output; "/o=" writes every kind given (`kinds`, in the table's order).
   OutputKind kind = OutputKind::ClrMameProDat;
+  std::vector<OutputKind> kinds;
   std::vector<ListStep> steps;
   // For every "/f=": keep the matching sets (else remove them), match the
   // descriptions (else the names), let letter case not matter.
