@@ -218,15 +218,15 @@ std::string UsageError(const ConversionRequest& request, const std::vector<std::
 // messages of a read are shown when its list's turn comes.
 class ReadAhead {
  public:
-  ReadAhead(const std::vector<std::string>& paths, const ReadOptions& options, Messenger& messenger)
-      : paths_(paths), options_(options), messenger_(messenger) {}
+  ReadAhead(const std::vector<std::string>& paths, InputUse use, const ReadOptions& options, Messenger& messenger)
+      : paths_(paths), use_(use), options_(options), messenger_(messenger) {}
 
   LoadedInput operator()(size_t index, OperationContext&) {
     std::future<Read> current = index == nextIndex_ && next_.valid()
                                     ? std::move(next_)
-                                    : std::async(std::launch::deferred, ReadInput, paths_[index], options_);
+                                    : std::async(std::launch::deferred, ReadInput, paths_[index], use_, options_);
     if (index + 1 < paths_.size()) {
-      next_ = std::async(std::launch::async, ReadInput, paths_[index + 1], options_);
+      next_ = std::async(std::launch::async, ReadInput, paths_[index + 1], use_, options_);
       nextIndex_ = index + 1;
     }
     Read read = current.get();
@@ -239,14 +239,15 @@ class ReadAhead {
     LoadedInput input;
     BufferedMessenger messages;
   };
-  static Read ReadInput(const std::string& path, const ReadOptions& options) {
+  static Read ReadInput(const std::string& path, InputUse use, const ReadOptions& options) {
     Read read;
     CommandLineContext context(read.messages);
-    read.input = LoadInput(path, options, context);
+    read.input = LoadInput(path, use, options, context);
     return read;
   }
 
   const std::vector<std::string>& paths_;
+  const InputUse use_;
   const ReadOptions& options_;
   Messenger& messenger_;
   std::future<Read> next_;
@@ -313,7 +314,7 @@ int ConvertEachInput(const ConversionRequest& request, const ReadOptions& option
   const std::vector<OutputKind> kinds =
       request.kinds.empty() ? std::vector<OutputKind>{OutputKind::ClrMameProDat} : request.kinds;
   CommandLineContext context(messenger);
-  ReadAhead ahead(request.inputPaths, options, messenger);
+  ReadAhead ahead(request.inputPaths, InputUse::Convert, options, messenger);
   const MultiFileReport report = ConvertEach(request.inputPaths, folder, kinds, options, context, std::ref(ahead));
   ReportMultiFileRun(report, messenger, errors);
   return MultiFileStatus(report);
@@ -372,7 +373,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
     // Several inputs are merged into a new list, as the window's "Mischen"
     // of several dropped files does without keeping the current list.
     owner.list = NewMultiList("", options.userName, time(nullptr));
-    ReadAhead ahead(request.inputPaths, options, messenger);
+    ReadAhead ahead(request.inputPaths, InputUse::Merge, options, messenger);
     merged = MergeAll(*owner.list, request.inputPaths, options, context, std::ref(ahead));
     ReportMultiFileRun(merged, messenger, errors);
   } else {

@@ -80,9 +80,9 @@ class InputFiles {
   std::set<std::pair<dev_t, ino_t>> files_;
 };
 
-LoadedInput LoadWith(const InputLoader& loader, const std::vector<std::string>& paths, size_t index,
+LoadedInput LoadWith(const InputLoader& loader, const std::vector<std::string>& paths, size_t index, InputUse use,
                      const ReadOptions& options, OperationContext& context) {
-  return loader ? loader(index, context) : LoadInput(paths[index], options, context);
+  return loader ? loader(index, context) : LoadInput(paths[index], use, options, context);
 }
 
 // Sorts what a report learns from one input's load; true when it gave a
@@ -128,14 +128,18 @@ void MergeQuietly(SetList& receiving, std::unique_ptr<SetList> other, OperationC
 
 }  // namespace
 
-LoadedInput LoadInput(const std::string& path, const ReadOptions& options, OperationContext& context) {
+LoadedInput LoadInput(const std::string& path, InputUse use, const ReadOptions& options, OperationContext& context) {
   LoadedInput input;
   input.kind = DetectFileKind(path);
   if (input.kind == FileKind::Unknown || input.kind == FileKind::Folder || input.kind == FileKind::GoodRenameLog) {
     return input;
   }
   input.list = std::make_unique<SetList>();
-  input.read = LoadFile(*input.list, path, true, options, context);
+  input.read = LoadFile(*input.list, path, use == InputUse::Convert, options, context);
+  // The same list and result as a load with linking, but for the links.
+  if (use == InputUse::Merge && input.read.result == Result::Done) {
+    input.read.result = input.list->FoldDuplicates(context);
+  }
   return input;
 }
 
@@ -171,7 +175,7 @@ MultiFileReport ConvertEach(const std::vector<std::string>& paths, const std::st
   InnerWork inner(context);
   const InputFiles inputs(paths);
   for (size_t index = 0; index < paths.size(); ++index) {
-    LoadedInput input = LoadWith(loader, paths, index, options, inner.Context());
+    LoadedInput input = LoadWith(loader, paths, index, InputUse::Convert, options, inner.Context());
     if (NoteLoad(input, paths[index], report)) {
       std::string name = input.list->header.description;
       MakeFileNameSafe(name);
@@ -219,7 +223,7 @@ MultiFileReport MergeAll(SetList& receiving, const std::vector<std::string>& pat
   {
     InnerWork inner(context);
     for (size_t index = 0; index < paths.size(); ++index) {
-      LoadedInput input = LoadWith(loader, paths, index, options, inner.Context());
+      LoadedInput input = LoadWith(loader, paths, index, InputUse::Merge, options, inner.Context());
       if (NoteLoad(input, paths[index], report)) MergeQuietly(receiving, std::move(input.list), inner.Context());
       if (inner.CancelRequested()) {
         report.cancelled = true;

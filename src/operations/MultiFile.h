@@ -18,9 +18,9 @@ class OperationContext;
 class SetList;
 struct MultiSettings;
 
-// One input of a multi-file run, loaded with linking. A folder, a GoodTools
-// rename log or a file of no known kind is skipped: it is not loaded and
-// `list` stays null.
+// One input of a multi-file run, loaded with its duplicates folded. A
+// folder, a GoodTools rename log or a file of no known kind is skipped: it
+// is not loaded and `list` stays null.
 struct LoadedInput {
   FileKind kind = FileKind::Unknown;
   std::unique_ptr<SetList> list;
@@ -28,7 +28,11 @@ struct LoadedInput {
 
   bool Skipped() const { return list == nullptr; }
 };
-LoadedInput LoadInput(const std::string& path, const ReadOptions& options, OperationContext& context);
+// What an input is loaded for: a list to be written is linked as well; a
+// list to be merged is not, since the merge drops its links and the merged
+// list is linked once at the end.
+enum class InputUse { Convert, Merge };
+LoadedInput LoadInput(const std::string& path, InputUse use, const ReadOptions& options, OperationContext& context);
 
 // How a multi-file run gets its input `index`: called once per input, in
 // order, with the run's quiet context. Without one, each input is loaded by
