@@ -179,7 +179,7 @@ int RunStep(SetList& list, const ListStep& step, const ConversionRequest& reques
     return kExitLoadFailed;
   }
   if (step.kind == ListStep::Kind::Merge) {
-    Merge(list, *other->list, false, context);
+    Merge(list, std::move(*other->list), false, context);
   } else {
     RemoveByComparison(list, *other->list, context);
   }

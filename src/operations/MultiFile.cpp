@@ -113,7 +113,7 @@ void DropLinks(std::vector<SetRecord>& sets) {
 // what the merge gives there: every set, unlinked, in name order.
 void MergeQuietly(SetList& receiving, std::unique_ptr<SetList> other, OperationContext& context) {
   if (receiving.SetCount() != 0) {
-    Merge(receiving, *other, true, context);
+    Merge(receiving, std::move(*other), true, context);
     return;
   }
   const auto less = [](const SetRecord& a, const SetRecord& b) { return NameLess(a.name, b.name); };
