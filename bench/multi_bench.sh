@@ -34,7 +34,7 @@ measure() {  # NAME ARGUMENTS...
   local median peak
   median=$(python3 -c "import json, sys; print('%.3f' % json.load(open(sys.argv[1]))['results'][0]['median'])" \
     "$work/$name.json")
-  peak=$(/usr/bin/time -f "%M" "$program" "$@" 2>&1 >/dev/null | tail -1)
+  peak=$(/usr/bin/time -f "%M" "$program" "$@" 2>&1 >/dev/null | tail -1 || true)
   echo "$name: median ${median} s over ${runs} runs, peak resident memory $((peak / 1024)) MiB"
 }
 
