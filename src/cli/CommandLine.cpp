@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "cli/StreamMessenger.h"
+#include "export/OutputFile.h"
 #include "model/SetList.h"
 #include "operations/Filter.h"
 #include "operations/LoadFile.h"
@@ -239,6 +240,14 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
     if (status != kExitOk) return status;
   }
 
+  // "/s=out/" or "/s=/dev/full" would otherwise become "out/.dat" or
+  // "/dev/full.dat"; the writers refuse such a path, and the reason names it
+  // as given.
+  if (const OutputPathFault fault = CheckOutputPath(request.outputPath); fault != OutputPathFault::None) {
+    errors << "quorvane: cannot write " << request.outputPath << ": "
+           << (fault == OutputPathFault::Folder ? "it names a folder" : "not a regular file") << "\n";
+    return kExitWriteFailed;
+  }
   if (SaveList(list, output, request.kind, context) != Result::Done) {
     errors << "quorvane: cannot write " << output << ": " << WriteFailureCause(output) << "\n";
     return kExitWriteFailed;
