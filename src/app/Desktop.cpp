@@ -13,6 +13,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/StringTable.h"
 #include "platform/Version.h"
+#include "settings/SettingsProblems.h"
 
 namespace quorvane {
 
@@ -42,6 +43,7 @@ int RunDesktop(int argc, char** argv) {
   QtFileChooser files;
   DialogRunner dialogs;
   MessageBoxMessenger messenger;
+  const SettingsProblemReport settingsProblems(messenger, false);
   MainDialog dialog(files, dialogs, messenger);
   messenger.SetOwner(&dialog);
   dialog.exec();

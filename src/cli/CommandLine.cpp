@@ -19,6 +19,7 @@
 #include "operations/RemoveByComparison.h"
 #include "operations/SaveList.h"
 #include "platform/StringTable.h"
+#include "settings/SettingsProblems.h"
 #include "util/PathUtil.h"
 #include "util/TextUtil.h"
 
@@ -181,6 +182,9 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
   // standard error, one line each; the notes of the maintenance are for
   // interactive callers only.
   StreamMessenger messenger(errors);
+  // A damaged or unreadable settings file changes what a run does (a scan
+  // without its MD5s): said once, before the first list is read.
+  const SettingsProblemReport settingsProblems(messenger, true);
   for (const ListStep& step : request.steps) {
     if (step.kind == ListStep::Kind::Filter && step.value.empty()) {
       messenger.ShowMessage(kStrFilterInvalid, kStrCaptionError, MessageIcon::Stop);

@@ -238,6 +238,37 @@ TEST(CommandLine, ScansFolders) {
   unsetenv("QUORVANE_REGISTRY");
 }
 
+// A damaged settings file would silently change what a run does (here a
+// scan without the MD5s it asks for): the run says so once and goes on with
+// the defaults.
+TEST(CommandLine, SaysOnceThatTheSettingsFileIsDamaged) {
+  test::TempDir dir;
+  const std::string hive = dir.File("registry.reg");
+  setenv("QUORVANE_REGISTRY", hive.c_str(), 1);
+  mkdir(dir.File("roms").c_str(), 0700);
+  test::WriteFile(dir.File("roms/a.bin"), "abc");
+  test::WriteFile(dir.File("a.dat"), kDat);
+  test::WriteFile(hive, "Windows Registry Editor Version 5.00\n\n[SOFTWARE\\Quorvane\\Scan]\nCreateMD5=1\n");
+  const std::string damaged =
+      "quorvane: Die Einstellungsdatei " + hive + " ist beschädigt. Es gelten die Standardwerte.\n";
+  struct Case {
+    const char* arguments;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {"/l=roms/ /s=o.dat", damaged},
+      {"/l=a.dat /m=roms /s=m.dat", damaged + "quorvane: Es wurden 1 Spiele und 1 ROMs hinzugefügt.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ProgramRun run = RunProgram(dir.Path(), c.arguments);
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.errors, c.errors);
+  }
+  EXPECT_EQ(test::ReadFile(dir.File("o.dat")).find("md5"), std::string::npos);
+  unsetenv("QUORVANE_REGISTRY");
+}
+
 TEST(CommandLine, WritesEveryKind) {
   test::TempDir dir;
   test::WriteFile(dir.File("a.dat"), kDat);
