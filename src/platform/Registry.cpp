@@ -282,8 +282,9 @@ ProblemReport& Problems() {
   return report;
 }
 
-// Tells the handler, once for each kind; outside the lock, as the handler
-// may show a window whose event loop reads settings again.
+// Tells the handler, once for each kind; outside this mutex (and never under
+// the hive's lock), as the handler may show a window whose event loop reads
+// settings again.
 void Report(RegistryProblem problem, const std::string& path) {
   RegistryProblemHandler handler;
   {
@@ -415,16 +416,20 @@ class HiveLock {
   bool held_ = false;
 };
 
-// Loads the hive as the file holds it, telling of damage and of a file that
-// cannot be read.
+// Loads the hive as the file holds it.
 RegistryHive Load(const std::string& path, HiveState& state) {
   RegistryHive hive;
   std::string text;
   state = ReadHiveFile(path, text);
   if (state == HiveState::Read && !hive.Parse(text)) state = HiveState::Damaged;
+  return hive;
+}
+
+// Tells of a file that gives the defaults. Called with the lock released:
+// the handler may show a window whose event loop reads settings again.
+void ReportState(HiveState state, const std::string& path) {
   if (state == HiveState::Damaged) Report(RegistryProblem::Damaged, path);
   if (state == HiveState::Refused) Report(RegistryProblem::Unreadable, path);
-  return hive;
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -477,9 +482,13 @@ bool Store(const std::string& path, const RegistryHive& hive, bool damaged) {
 // ever replaced whole.
 RegistryHive LoadShared() {
   const std::string path = RegistryPath();
-  HiveLock lock(path, false);
   HiveState state = HiveState::Missing;
-  RegistryHive hive = Load(path, state);
+  RegistryHive hive;
+  {
+    HiveLock lock(path, false);
+    hive = Load(path, state);
+  }
+  ReportState(state, path);
   ApplyPending(path, hive);
   return hive;
 }
@@ -488,20 +497,26 @@ enum class ChangeResult { Stored, Unchanged, Failed };
 
 // Changes the hive under the exclusive lock: load, change, store. Without
 // the lock, or with a file that cannot be read, nothing is written: a write
-// then could lose another program's values or the user's file.
+// then could lose another program's values or the user's file. The caller
+// tells of a failure, once the lock is released.
 ChangeResult Change(const std::function<bool(RegistryHive&)>& change) {
   const std::string path = RegistryPath();
-  HiveLock lock(path, true);
   HiveState state = HiveState::Missing;
-  RegistryHive hive = Load(path, state);
-  ApplyPending(path, hive);
-  if (!change(hive)) return ChangeResult::Unchanged;
-  if (!lock.Held() || state == HiveState::Refused || !Store(path, hive, state == HiveState::Damaged)) {
-    Report(RegistryProblem::WriteFailed, path);
-    return ChangeResult::Failed;
+  ChangeResult result = ChangeResult::Stored;
+  {
+    HiveLock lock(path, true);
+    RegistryHive hive = Load(path, state);
+    ApplyPending(path, hive);
+    if (!change(hive)) {
+      result = ChangeResult::Unchanged;
+    } else if (!lock.Held() || state == HiveState::Refused || !Store(path, hive, state == HiveState::Damaged)) {
+      result = ChangeResult::Failed;
+    } else {
+      ForgetPending(path);
+    }
   }
-  ForgetPending(path);
-  return ChangeResult::Stored;
+  ReportState(state, path);
+  return result;
 }
 
 const RegValue* FindValue(const RegistryHive& hive, const std::string& key, const std::string& valueName) {
@@ -516,7 +531,10 @@ bool WriteValues(const std::vector<RegWrite>& writes) {
     for (const RegWrite& write : writes) SetValue(hive, write.key, write.valueName, write.value);
     return true;
   });
-  if (result == ChangeResult::Failed) KeepPending(RegistryPath(), writes);
+  if (result == ChangeResult::Failed) {
+    KeepPending(RegistryPath(), writes);
+    Report(RegistryProblem::WriteFailed, RegistryPath());
+  }
   return result == ChangeResult::Stored;
 }
 
@@ -587,7 +605,9 @@ bool RegKeyExists(const std::string& key) { return RegistrySnapshot::Take().KeyE
 std::vector<std::string> EnumRegSubkeys(const std::string& key) { return LoadShared().Subkeys(key); }
 
 bool DeleteKeyTree(const std::string& parent, const std::string& name) {
-  return Change([&](RegistryHive& hive) { return hive.DeleteTree(parent + "\\" + name); }) == ChangeResult::Stored;
+  const ChangeResult result = Change([&](RegistryHive& hive) { return hive.DeleteTree(parent + "\\" + name); });
+  if (result == ChangeResult::Failed) Report(RegistryProblem::WriteFailed, RegistryPath());
+  return result == ChangeResult::Stored;
 }
 
 }  // namespace quorvane

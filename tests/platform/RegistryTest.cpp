@@ -204,6 +204,21 @@ TEST_F(RegistryTest, DamageOnTheLastLineIsDamage) {
   }
 }
 
+// The handler hears of trouble with the hive's lock released, so it may read
+// the settings itself (a window's event loop does). Under the lock the read
+// below would wait for ever; the alarm ends such a run.
+TEST_F(RegistryTest, TheProblemHandlerMayReadTheSettings) {
+  std::filesystem::create_directories(dir.File("sub"));
+  test::WriteFile(hive, "damaged\n");
+  std::string seen;
+  SetRegistryProblemHandler([&](RegistryProblem, const std::string&) { seen = LoadOptionSettings().userName; });
+  alarm(30);
+  EXPECT_TRUE(WriteRegString(kRegOptions, "Prefix", "Bob"));
+  alarm(0);
+  SetRegistryProblemHandler(nullptr);
+  EXPECT_EQ(seen, "Bob");  // told after the store
+}
+
 // A hive file that cannot be read, or is no regular file, gives the
 // defaults without hanging, and is never written, renamed or kept as
 // damaged; the values written stay in memory. Run in a child that is not
