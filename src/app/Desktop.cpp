@@ -15,6 +15,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/StringTable.h"
 #include "platform/Version.h"
+#include "settings/SettingsProblems.h"
 
 namespace quorvane {
 
@@ -44,6 +45,7 @@ int RunDesktop(int argc, char** argv) {
   QtFileChooser files;
   DialogRunner dialogs;
   MessageBoxMessenger messenger;
+  const SettingsProblemReport settingsProblems(messenger, false);
   MainDialog dialog(files, dialogs, messenger);
   messenger.SetOwner(&dialog);
   // Qt has taken its own options out: what is left are files and folders

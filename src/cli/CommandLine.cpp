@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "cli/StreamMessenger.h"
+#include "export/OutputFile.h"
 #include "model/SetList.h"
 #include "operations/Filter.h"
 #include "operations/LoadFile.h"
@@ -21,6 +22,7 @@
 #include "operations/RemoveByComparison.h"
 #include "operations/SaveList.h"
 #include "platform/StringTable.h"
+#include "settings/SettingsProblems.h"
 #include "util/PathUtil.h"
 #include "util/TextUtil.h"
 
@@ -338,6 +340,9 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
   // standard error, one line each; the notes of the maintenance are for
   // interactive callers only.
   StreamMessenger messenger(errors);
+  // A damaged or unreadable settings file changes what a run does (a scan
+  // without its MD5s): said once, before the first list is read.
+  const SettingsProblemReport settingsProblems(messenger, true);
   for (const ListStep& step : request.steps) {
     if (step.kind == ListStep::Kind::Filter && step.value.empty()) {
       messenger.ShowMessage(kStrFilterInvalid, kStrCaptionError, MessageIcon::Stop);
@@ -417,6 +422,14 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
   // Inputs of a merge that could not be read were reported already; the
   // list of the others is written all the same.
   const int mergeStatus = MultiFileStatus(merged);
+  // "/s=out/" or "/s=/dev/full" would otherwise become "out/.dat" or
+  // "/dev/full.dat"; the writers refuse such a path, and the reason names it
+  // as given.
+  if (const OutputPathFault fault = CheckOutputPath(request.outputPath); fault != OutputPathFault::None) {
+    errors << "quorvane: cannot write " << request.outputPath << ": "
+           << (fault == OutputPathFault::Folder ? "it names a folder" : "not a regular file") << "\n";
+    return mergeStatus != kExitOk ? mergeStatus : kExitWriteFailed;
+  }
   if (SaveList(list, output, request.kind, context) != Result::Done) {
     errors << "quorvane: cannot write " << output << ": " << WriteFailureCause(output) << "\n";
     return mergeStatus != kExitOk ? mergeStatus : kExitWriteFailed;

@@ -43,6 +43,16 @@ void AppendUrlPath(std::string& out, std::string_view text) {
   }
 }
 
+// True when an address made of `base` and `name` would be read as starting
+// with a scheme that the name brought: a ":" in its first segment (up to the
+// first "/", "?" or "#") when the base ends no segment of its own. A set named
+// "javascript:alert(1)//" with an empty base would otherwise give a link that
+// runs script when clicked. Every "/", "?" and "#" of the name is encoded, so
+// its first segment is all of it.
+bool NameWouldGiveScheme(std::string_view base, std::string_view name) {
+  return base.find_first_of(":/?#") == std::string_view::npos && name.find(':') != std::string_view::npos;
+}
+
 }  // namespace
 
 // An HTML page with a download link per set: the list's link base, the set
@@ -68,6 +78,9 @@ Result WriteLinkList(const SetList& list, const std::string& path, OperationCont
     const SetSections sections{"  <h3>---[ GAMES ]---</h3>\n\n", "  <h3>---[ RESOURCES ]---</h3>\n\n"};
     WriteSetSections(list, file, context, sections, [&](std::string& out, const SetRecord& set) {
       out += "  <a href=\"";
+      // "./" keeps such an address relative and resolves it to the same file;
+      // ordinary names are written without it.
+      if (NameWouldGiveScheme(list.linkBase, set.name)) out += "./";
       out += base;
       AppendUrlPath(out, set.name);
       out += ".zip\">";

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -23,25 +26,112 @@ mode_t CurrentUmask() {
   return mask;
 }
 
+// The temporary files being written, where a signal handler can find them:
+// fixed slots of plain bytes, claimed and released through lock-free atomics,
+// so the handler neither allocates nor locks. A file that finds no free slot
+// is written all the same; only a signal would leave it behind.
+struct TemporarySlot {
+  enum : int { kFree, kFilling, kReady };
+  std::atomic<int> state{kFree};
+  char path[PATH_MAX];
+};
+static_assert(std::atomic<int>::is_always_lock_free);
+constexpr int kTemporarySlots = 16;
+TemporarySlot temporarySlots[kTemporarySlots];
+
+int RememberTemporary(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (int index = 0; index < kTemporarySlots; ++index) {
+    TemporarySlot& slot = temporarySlots[index];
+    int expected = TemporarySlot::kFree;
+    if (!slot.state.compare_exchange_strong(expected, TemporarySlot::kFilling)) continue;
+    std::memcpy(slot.path, path.c_str(), path.size() + 1);
+    slot.state.store(TemporarySlot::kReady);
+    return index;
+  }
+  return -1;
+}
+
+void ForgetTemporary(int index) {
+  if (index >= 0) temporarySlots[index].state.store(TemporarySlot::kFree);
+}
+
+// Deletes the temporary files, then lets the signal end the program as it
+// would have without us: SA_RESETHAND put the default action back before
+// this ran, and the signal raised here is delivered when the handler returns.
+void RemoveTemporariesOnSignal(int signal) {
+  const int savedErrno = errno;
+  for (TemporarySlot& slot : temporarySlots) {
+    if (slot.state.load() == TemporarySlot::kReady) ::unlink(slot.path);
+  }
+  errno = savedErrno;
+  std::raise(signal);
+}
+
+// Catches the signals that end a program from the terminal or the session,
+// where nobody else does: a signal that is ignored (as under nohup) or has a
+// handler of its own is left as it is. Checked at each file, as the
+// dispositions may change in between.
+void CatchEndingSignals() {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) != 0) continue;
+    if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction ours {};
+    ours.sa_handler = RemoveTemporariesOnSignal;
+    sigemptyset(&ours.sa_mask);
+    ours.sa_flags = SA_RESETHAND;
+    sigaction(signal, &ours, nullptr);
+  }
+}
+
+// The file `path` finally names, symbolic links followed (a relative link
+// from its own folder); empty for a loop or a chain too long to follow.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    char target[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), target, sizeof target);
+    if (length < 0) return errno == EINVAL || errno == ENOENT ? path : std::string();
+    if (static_cast<size_t>(length) >= sizeof target) return std::string();
+    const std::string link(target, static_cast<size_t>(length));
+    path = link.front() == '/' ? link : FileFolder(path) + link;
+  }
+  return std::string();
+}
+
+// Makes a rename in `folder` last: syncs the folder's entries. A file system
+// that cannot sync folders has nothing more to do here.
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
 OutputFile::~OutputFile() { Discard(); }
 
 bool OutputFile::Create(const std::string& targetPath) {
   Discard();
-  target_ = targetPath;
+  // A link is followed so that its target is replaced, in the target's own
+  // folder (a rename cannot cross file systems).
+  target_ = FollowLinks(targetPath);
+  if (target_.empty()) return false;
   failed_ = false;
   buffer_.clear();
   buffer_.reserve(kFlushSize + 4096);
-  const std::string folder = FileFolder(targetPath);
-  std::string pattern = folder + "." + targetPath.substr(folder.size()) + ".XXXXXX";
+  const std::string folder = FileFolder(target_);
+  std::string pattern = folder + "." + target_.substr(folder.size()) + ".XXXXXX";
   // A dangling name (directory target, folder missing) fails here already.
   struct stat targetStatus {};
-  const bool targetExists = stat(targetPath.c_str(), &targetStatus) == 0;
+  const bool targetExists = stat(target_.c_str(), &targetStatus) == 0;
   if (targetExists && !S_ISREG(targetStatus.st_mode)) return false;
+  CatchEndingSignals();
   fd_ = mkstemp(pattern.data());
   if (fd_ < 0) return false;
   temporary_ = pattern;
+  signalSlot_ = RememberTemporary(temporary_);
   // A new file gets the usual permissions; a replaced one keeps its own.
   const mode_t mode = targetExists ? (targetStatus.st_mode & 07777) : (0666 & ~CurrentUmask());
   fchmod(fd_, mode);
@@ -88,10 +178,15 @@ bool OutputFile::FlushBuffer() {
 bool OutputFile::Commit() {
   if (fd_ < 0) return false;
   bool ok = FlushBuffer();
+  // The data reaches the disk before the name points at it.
+  ok = ok && fsync(fd_) == 0;
   ok = ::close(fd_) == 0 && ok;
   fd_ = -1;
   if (ok && std::rename(temporary_.c_str(), target_.c_str()) == 0) {
+    ForgetTemporary(signalSlot_);
+    signalSlot_ = -1;
     temporary_.clear();
+    SyncFolder(FileFolder(target_));
     return true;
   }
   Discard();
@@ -101,9 +196,21 @@ bool OutputFile::Commit() {
 void OutputFile::Discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  // Deleted before it is forgotten: a signal in between finds it gone.
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  ForgetTemporary(signalSlot_);
+  signalSlot_ = -1;
   temporary_.clear();
   buffer_.clear();
+}
+
+OutputPathFault CheckOutputPath(const std::string& path) {
+  if (path.empty()) return OutputPathFault::None;
+  if (path.back() == '/') return OutputPathFault::Folder;
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return OutputPathFault::None;
+  if (S_ISDIR(status.st_mode)) return OutputPathFault::Folder;
+  return S_ISREG(status.st_mode) ? OutputPathFault::None : OutputPathFault::NotRegularFile;
 }
 
 std::string ResolveOutputPath(const std::string& path, const std::string& listFilePath,
@@ -116,6 +223,7 @@ std::string ResolveOutputPath(const std::string& path, const std::string& listFi
 
 Result WriteListFile(const SetList& list, const std::string& path, OutputKind kind, OperationContext& context,
                      const std::function<void(OutputFile&)>& writeBody) {
+  if (CheckOutputPath(path) != OutputPathFault::None) return Result::Failed;
   const std::string target = ResolveOutputPath(path, list.filePath, DefaultExtension(kind));
   context.ResetProgress(false);
   OutputFile file;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,13 +15,22 @@ namespace quorvane {
 // $QUORVANE_REGISTRY, else $XDG_CONFIG_HOME/quorvane/registry.reg (default
 // ~/.config). Key and value names compare without regard to ASCII case.
 //
+// The file is written as a registry editor exports it: the editor's first
+// line, and every key line with the root, "[HKEY_CURRENT_USER\SOFTWARE\...]".
+// Read are also files without the first line or with "REGEDIT4", key lines
+// with the root "HKCU\" or none, in any letter case, and UTF-16 exports.
+//
 // Every change re-reads the file under an advisory lock and replaces it
 // atomically (temporary file, fsync, rename; mode 0600), so two running
 // programs lose none of each other's values. A damaged file reads as empty
-// and is kept as "<file>.damaged" before it is first replaced.
+// and is kept as "<file>.damaged-TIME" before it is first replaced. A file
+// that cannot be read, or is no regular file (a folder, a FIFO), reads as
+// empty and is never written. A write without the lock, or over such a file,
+// fails; its values are kept in memory, so the program sees them until it
+// ends, and the next write that succeeds stores them too.
 //
-// Failures are silent by design: reads leave the caller's default, failed
-// writes leave the old values.
+// Reads leave the caller's default on any failure. The front ends learn of
+// trouble through SetRegistryProblemHandler.
 
 struct RegValue {
   bool isText = true;
@@ -54,6 +64,17 @@ class RegistryHive {
 
 // The hive file's path as the environment gives it.
 std::string RegistryPath();
+
+// Trouble with the hive file, each kind told once to the front end.
+enum class RegistryProblem {
+  Damaged,      // read: not in .reg syntax, the defaults apply
+  Unreadable,   // read: cannot be read or no regular file, the defaults apply
+  WriteFailed,  // a change could not be stored (kept in memory only)
+};
+using RegistryProblemHandler = std::function<void(RegistryProblem problem, const std::string& path)>;
+// Installs the handler (null: none) and lets each kind be told once more.
+// The handler may run on any thread that reads or writes settings.
+void SetRegistryProblemHandler(RegistryProblemHandler handler);
 
 // The hive as one read found it (under the shared lock, parsed once). A
 // dialog that needs many values takes one snapshot instead of calling the

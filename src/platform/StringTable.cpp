@@ -62,6 +62,10 @@ const std::map<int, std::string> kGerman = {
     {kStrRomCenterFieldsChanged,
      "In %d Feldern standen Zeichen, die eine RomCenter-DAT nicht enthalten kann\n(Trennzeichen ¬ oder "
      "Zeilenumbruch). Sie wurden durch \"?\" ersetzt."},
+    {kStrSettingsDamaged, "Die Einstellungsdatei %s ist beschädigt. Es gelten die Standardwerte."},
+    {kStrSettingsUnreadable, "Die Einstellungsdatei %s kann nicht gelesen werden. Es gelten die Standardwerte."},
+    {kStrSettingsNotSaved,
+     "Die Einstellungen konnten nicht in %s gespeichert werden.\nSie gelten nur, bis Quorvane beendet wird."},
     {kStrAppTitle, "Quorvane"},
     {kStrIntegerRange, "Geben Sie bitte eine ganze Zahl zwischen %1 und %2 ein."},
     {kStrFileNotFound, "%1 wurde nicht gefunden."},

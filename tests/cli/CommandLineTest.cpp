@@ -134,6 +134,70 @@ TEST(CommandLine, RefusesSpecialFilesAsInput) {
   }
 }
 
+// A folder or a special file named as the output is an error with its
+// reason; nothing is written into the folder or beside the file.
+TEST(CommandLine, RefusesFoldersAndSpecialFilesAsOutput) {
+  test::TempDir dir;
+  test::WriteFile(dir.File("a.dat"), kDat);
+  mkdir(dir.File("outdir").c_str(), 0700);
+  ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  struct Case {
+    const char* arguments;
+    const char* errors;
+  };
+  const Case cases[] = {
+      {"/l=a.dat /s=outdir/", "quorvane: cannot write outdir/: it names a folder\n"},
+      {"/l=a.dat /s=outdir", "quorvane: cannot write outdir: it names a folder\n"},
+      {"/l=a.dat /s=newdir/", "quorvane: cannot write newdir/: it names a folder\n"},
+      {"/l=a.dat /s=fifo", "quorvane: cannot write fifo: not a regular file\n"},
+      {"/l=a.dat /s=/dev/full /txt", "quorvane: cannot write /dev/full: not a regular file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ProgramRun run = RunProgram(dir.Path(), c.arguments);
+    EXPECT_EQ(run.status, kExitWriteFailed);
+    EXPECT_EQ(run.errors, c.errors);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.File("outdir")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("newdir")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("fifo.dat")));
+  EXPECT_FALSE(std::filesystem::exists("/dev/full.txt"));
+
+  // A scanned folder without "/s=" is still written beside it.
+  mkdir(dir.File("roms").c_str(), 0700);
+  test::WriteFile(dir.File("roms/a.bin"), "abc");
+  const test::TempRegistry hive;
+  EXPECT_EQ(RunProgram(dir.Path(), "/l=roms/").status, kExitOk);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("roms.dat")));
+}
+
+// The written data reaches the disk before the rename makes it the output,
+// and the folder after it, so a power loss leaves the old file or the new
+// one. Watched with strace, which shows each descriptor's file.
+TEST(CommandLine, SyncsTheDataBeforeTheRenameAndTheFolderAfter) {
+  test::TempDir dir;
+  test::WriteFile(dir.File("a.dat"), kDat);
+  const std::string trace = dir.File("trace.txt");
+  const std::string command = "cd '" + dir.Path() + "' && strace -f -y -o '" + trace +
+                              "' -e trace=fsync,fdatasync,rename,renameat,renameat2 '" + QUORVANE_BINARY +
+                              "' /l=a.dat /s=o.dat >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0 || !std::filesystem::exists(dir.File("o.dat"))) {
+    GTEST_SKIP() << "strace cannot watch the program here";
+  }
+  const std::string calls = test::ReadFile(trace);
+  const size_t rename = calls.find("\"o.dat\")");
+  ASSERT_NE(rename, std::string::npos) << calls;
+  const auto lineAt = [&](size_t pos) {
+    return pos == std::string::npos ? std::string() : calls.substr(pos, calls.find('\n', pos) - pos);
+  };
+  const size_t dataSync = calls.find("fsync(");
+  EXPECT_LT(dataSync, rename) << calls;
+  EXPECT_NE(lineAt(dataSync).find("/.o.dat."), std::string::npos) << calls;
+  const std::string folderSync = lineAt(calls.find("fsync(", rename));
+  EXPECT_NE(folderSync.find("<" + std::filesystem::canonical(dir.Path()).string() + ">) = 0"), std::string::npos)
+      << calls;
+}
+
 TEST(CommandLine, ScansFolders) {
   test::TempDir dir;
   const std::string hive = dir.File("registry.reg");
@@ -171,6 +235,37 @@ TEST(CommandLine, ScansFolders) {
   EXPECT_EQ(failed.status, kExitLoadFailed);
   EXPECT_NE(failed.errors.find("/roms/set/mem.bin: "), std::string::npos) << failed.errors;
   EXPECT_EQ(std::count(failed.errors.begin(), failed.errors.end(), '\n'), 1);
+  unsetenv("QUORVANE_REGISTRY");
+}
+
+// A damaged settings file would silently change what a run does (here a
+// scan without the MD5s it asks for): the run says so once and goes on with
+// the defaults.
+TEST(CommandLine, SaysOnceThatTheSettingsFileIsDamaged) {
+  test::TempDir dir;
+  const std::string hive = dir.File("registry.reg");
+  setenv("QUORVANE_REGISTRY", hive.c_str(), 1);
+  mkdir(dir.File("roms").c_str(), 0700);
+  test::WriteFile(dir.File("roms/a.bin"), "abc");
+  test::WriteFile(dir.File("a.dat"), kDat);
+  test::WriteFile(hive, "Windows Registry Editor Version 5.00\n\n[SOFTWARE\\Quorvane\\Scan]\nCreateMD5=1\n");
+  const std::string damaged =
+      "quorvane: Die Einstellungsdatei " + hive + " ist beschädigt. Es gelten die Standardwerte.\n";
+  struct Case {
+    const char* arguments;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {"/l=roms/ /s=o.dat", damaged},
+      {"/l=a.dat /m=roms /s=m.dat", damaged + "quorvane: Es wurden 1 Spiele und 1 ROMs hinzugefügt.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ProgramRun run = RunProgram(dir.Path(), c.arguments);
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.errors, c.errors);
+  }
+  EXPECT_EQ(test::ReadFile(dir.File("o.dat")).find("md5"), std::string::npos);
   unsetenv("QUORVANE_REGISTRY");
 }
 

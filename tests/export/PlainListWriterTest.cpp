@@ -169,6 +169,29 @@ TEST(LinkListWriter, EscapesMarkupAndEncodesAddresses) {
   EXPECT_NE(written.find("/x%3Cy.zip\">x&lt;y</a><br>\r\n"), std::string::npos);
 }
 
+TEST(LinkListWriter, NamesNeverBringASchemeOfTheirOwn) {
+  struct Case {
+    const char* base;
+    const char* name;
+    const char* href;
+  };
+  const Case cases[] = {
+      {"", "javascript:alert(document.domain)//", "./javascript:alert(document.domain)%2F%2F.zip"},
+      {"", "Street Fighter II", "Street%20Fighter%20II.zip"},  // ordinary names stay as they were
+      {"java", "script:alert(1)", "./javascript:alert(1).zip"},
+      {"roms/", "a:b", "roms/a:b.zip"},  // the base ends the first segment
+      {"http://host/", "data:x", "http://host/data:x.zip"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetList list;
+    list.linkBase = c.base;
+    list.games = {Set(c.name)};
+    const std::string written = Written(list, OutputKind::LinkList);
+    EXPECT_NE(written.find(std::string("  <a href=\"") + c.href + "\">"), std::string::npos) << written;
+  }
+}
+
 TEST(PlainListWriters, PathRuleAndCancel) {
   struct Case {
     OutputKind kind;

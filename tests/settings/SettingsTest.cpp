@@ -5,10 +5,12 @@
 #include "TestSupport.h"
 #include "export/ServerAddress.h"
 #include "platform/Registry.h"
+#include "platform/StringTable.h"
 #include "settings/FilterSettings.h"
 #include "settings/OptionSettings.h"
 #include "settings/PathSettings.h"
 #include "settings/ScanSettings.h"
+#include "settings/SettingsProblems.h"
 
 namespace quorvane {
 
@@ -169,6 +171,37 @@ TEST_F(SettingsTest, AServerEntryLacksOnlyWhatIsNotStored) {
   ServerEntries expected;
   expected[3].url = "http://host.example/";
   EXPECT_EQ(LoadServerEntries(), expected);
+}
+
+// What the front ends tell of trouble with the settings file: each kind once
+// while the report lives, the file's own state only when asked for.
+TEST_F(SettingsTest, ProblemsWithTheFileAreToldOnce) {
+  const std::string path = RegistryPath();
+  test::WriteFile(path, "not a settings file\n");
+  test::RecordingMessenger window;
+  {
+    const SettingsProblemReport report(window, false);
+    LoadOptionSettings();
+    std::filesystem::remove(path + ".lock");
+    std::filesystem::create_directory(path + ".lock");  // the lock cannot be had
+    StoreSetting(settings::kSavePath, "/a/");
+    StoreOptionSettings(OptionSettings{});
+  }
+  StoreSetting(settings::kLoadPath, "/b/");  // nobody listens any more
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0].textId, kStrSettingsNotSaved);
+  EXPECT_EQ(window.messages[0].args, std::vector<std::string>{path});
+
+  test::RecordingMessenger commandLine;
+  {
+    const SettingsProblemReport report(commandLine, true);
+    LoadOptionSettings();
+    LoadScanSettings(false);
+  }
+  ASSERT_EQ(commandLine.messages.size(), 1u);
+  EXPECT_EQ(commandLine.messages[0].textId, kStrSettingsDamaged);
+  EXPECT_EQ(commandLine.messages[0].args, std::vector<std::string>{path});
+  std::filesystem::remove(path + ".lock");
 }
 
 }  // namespace quorvane
