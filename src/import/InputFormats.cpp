@@ -4,6 +4,7 @@
 
 #include "import/ClrMameProLogReader.h"
 #include "import/ClrMameProReader.h"
+#include "import/CrcFileReader.h"
 #include "import/GoodHaveMissReader.h"
 #include "import/GoodRenameLogReader.h"
 #include "import/ListSource.h"
@@ -91,6 +92,13 @@ ReadResult ReadGoodRenameLogRow(SetList& list, const ListSource& source, const R
   return {ReadGoodRenameLog(list, source, options.userName, options.useOldNames, context), FileError{}};
 }
 
+// A CRC file loaded on its own names no GoodTools program, so its ROM names
+// keep no extension.
+ReadResult ReadCrcFileRow(SetList& list, const ListSource& source, const ReadOptions& options,
+                          OperationContext& context) {
+  return {ReadCrcFile(list, source, {}, options.userName, context), FileError{}};
+}
+
 ReadResult ScanFolderRow(SetList& list, const ListSource& source, const ReadOptions& options,
                          OperationContext& context) {
   return ScanFolder(list, source.path, options.scan, options.userName, context);
@@ -99,7 +107,7 @@ ReadResult ScanFolderRow(SetList& list, const ListSource& source, const ReadOpti
 constexpr InputFormat kInputFormats[] = {
     {FileKind::Folder, IsFolder, ScanFolderRow},
     {FileKind::GoodHaveMiss, IsGoodHaveMiss, ReadGoodHaveMissRow},
-    {FileKind::CrcList, IsCrcList, nullptr},
+    {FileKind::CrcList, IsCrcList, ReadCrcFileRow},
     {FileKind::GoodRenameLog, IsGoodRenameLog, ReadGoodRenameLogRow},
     {FileKind::ClrMameProDat, IsClrMameProDat, ReadClrMameProDatRow},
     {FileKind::RomCenterDat, IsRomCenterDat, ReadRomCenterDatRow},

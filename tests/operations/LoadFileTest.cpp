@@ -83,13 +83,16 @@ TEST(LoadFile, LinksOnlyWhenAskedAndReportsEmptyLists) {
   test::WriteFile(path, "clrmamepro ( name n )\ngame ( name empty )\n");
   SetList empty;
   EXPECT_EQ(LoadFile(empty, path, true, ReadOptions{}, test::Silent()).result, Result::Empty);
-  // Unknown content, and kinds that are recognised but have no reader.
-  for (const char* text : {"unknown format\n", "# NES CRC list\n", "NoDB specified\n"}) {
+  // CRC lists without an entry are read, but empty.
+  for (const char* text : {"# NES CRC list\n", "NoDB specified\n"}) {
     SCOPED_TRACE(text);
     test::WriteFile(path, text);
-    SetList failed;
-    EXPECT_EQ(LoadFile(failed, path, true, ReadOptions{}, test::Silent()).result, Result::Failed);
+    SetList crcList;
+    EXPECT_EQ(LoadFile(crcList, path, true, ReadOptions{}, test::Silent()).result, Result::Empty);
   }
+  test::WriteFile(path, "unknown format\n");
+  SetList failed;
+  EXPECT_EQ(LoadFile(failed, path, true, ReadOptions{}, test::Silent()).result, Result::Failed);
 }
 
 TEST(LoadFile, ReadOptionsComeFromTheSettings) {
