@@ -62,6 +62,9 @@ const std::map<int, std::string> kGerman = {
     {kStrRomCenterFieldsChanged,
      "In %d Feldern standen Zeichen, die eine RomCenter-DAT nicht enthalten kann\n(Trennzeichen ¬ oder "
      "Zeilenumbruch). Sie wurden durch \"?\" ersetzt."},
+    {kStrGoodToolsOptionMissing,
+     "Für GoodTools-Programme ist keine Option eingestellt, mit der sie ihre CRC-Datenbank ausgeben\n"
+     "(Einstellung \"GoodToolsOption\")."},
     {kStrAppTitle, "Quorvane"},
     {kStrIntegerRange, "Geben Sie bitte eine ganze Zahl zwischen %1 und %2 ein."},
     {kStrFileNotFound, "%1 wurde nicht gefunden."},

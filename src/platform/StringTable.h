@@ -51,6 +51,7 @@ enum StringId : int {
   kStrZipErrors = 140,
   kStrGoodToolsCrcWarning = 141,
   kStrRomCenterFieldsChanged = 142,
+  kStrGoodToolsOptionMissing = 143,
   kStrAppTitle = 57344,
   kStrIntegerRange = 61715,
   kStrFileNotFound = 61857,

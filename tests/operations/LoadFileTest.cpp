@@ -102,15 +102,18 @@ TEST(LoadFile, ReadOptionsComeFromTheSettings) {
   EXPECT_FALSE(defaults.useOldNames);
   EXPECT_TRUE(defaults.scan.stripPaths);  // paths stay off unless asked for
   EXPECT_FALSE(defaults.scan.createMd5);
+  EXPECT_EQ(defaults.goodToolsOption, "");
 
-  WriteRegValues({RegWrite::Text(kRegOptions, "Prefix", "Chris"), RegWrite::Dword(kRegScan, "Subfolders", 1),
-                  RegWrite::Dword(kRegScan, "CreateMD5", 1), RegWrite::Dword(kRegScan, "RomCase", 2)});
+  WriteRegValues({RegWrite::Text(kRegOptions, "Prefix", "Chris"), RegWrite::Text(kRegOptions, "GoodToolsOption", "-x"),
+                  RegWrite::Dword(kRegScan, "Subfolders", 1), RegWrite::Dword(kRegScan, "CreateMD5", 1),
+                  RegWrite::Dword(kRegScan, "RomCase", 2)});
   const ReadOptions stored = ReadOptionsFromSettings();
   EXPECT_EQ(stored.userName, "Chris");
   EXPECT_TRUE(stored.useOldNames);
   EXPECT_FALSE(stored.scan.stripPaths);
   EXPECT_TRUE(stored.scan.createMd5);
   EXPECT_EQ(stored.scan.romCase, 2u);
+  EXPECT_EQ(stored.goodToolsOption, "-x");
 }
 
 TEST(LoadFile, ScansFoldersAndFoldsTheirSets) {
