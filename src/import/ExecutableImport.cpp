@@ -85,16 +85,25 @@ Result FirstOutputLine(const std::string& path, const ReadOptions& options, Oper
   return run;
 }
 
-// The version from the banner the emulator prints when run without options.
-void ReadEmulatorBanner(SetList& list, const ProgramRow& program, const std::string& path, const ReadOptions& options,
-                        OperationContext& context) {
+// The version from the banner the emulator prints when run without options;
+// nothing when the run fails. A cancel is passed on.
+Result ReadEmulatorBanner(SetList& list, const ProgramRow& program, const std::string& path, const ReadOptions& options,
+                          OperationContext& context) {
   CaptureFile output;
-  if (RunProgram({path}, output, options.childLimits, context) != Result::Done) return;
+  const Result run = RunProgram({path}, output, options.childLimits, context);
+  if (run != Result::Done) return run;
   std::string version;
   ReadOutputLines(output, [&](std::string_view line) { return BannerVersion(line, program.bannerMarker, version); });
-  if (version.empty()) return;
+  if (version.empty()) return run;
   list.header.version = version;
   list.header.description = program.descriptionPrefix + version;
+  return run;
+}
+
+// A cancel after the list was read: it goes as a cancelled reader leaves it.
+Result CancelledAfterReading(SetList& list) {
+  list.Clear();
+  return Result::Cancelled;
 }
 
 bool IsRaine(const ProgramRow& program) { return std::string_view(program.pathPart) == "RAINE"; }
@@ -176,8 +185,8 @@ Result ImportEmulator(SetList& list, const ProgramRow& program, const std::strin
       header.version = *raineVersion;
       header.description = program.descriptionPrefix + header.version;
     }
-  } else {
-    ReadEmulatorBanner(list, program, path, options, context);
+  } else if (ReadEmulatorBanner(list, program, path, options, context) == Result::Cancelled) {
+    return CancelledAfterReading(list);
   }
   return result;
 }
@@ -230,7 +239,7 @@ Result ImportGoodTools(SetList& list, const ProgramRow& program, const std::stri
   header.category = program.category;
   header.author = options.userName;
 
-  if (FirstOutputLine(path, options, context, line) == Result::Cancelled) return Result::Cancelled;
+  if (FirstOutputLine(path, options, context, line) == Result::Cancelled) return CancelledAfterReading(list);
   ReadGoodToolsBanner(header, line, path);
   if (context.Interactive()) context.Tell(kStrGoodToolsCrcWarning, kStrCaptionWarning, MessageIcon::Exclamation);
   return result;

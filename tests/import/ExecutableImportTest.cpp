@@ -36,6 +36,20 @@ int CaptureFilesLeft() {
 
 bool NoChildLeft() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
 
+// Asks to cancel once the n-th program run has started.
+class CancelInRun : public ProgressSink {
+ public:
+  explicit CancelInRun(int run) : run_(run) {}
+  void SetStatusText(const std::string& text) override { runs_ += text == LoadString(kStrStatusExtracting) ? 1 : 0; }
+  void SetRange(int, int) override {}
+  void SetPos(int) override {}
+  bool CheckCancel() override { return runs_ >= run_; }
+
+ private:
+  int run_;
+  int runs_ = 0;
+};
+
 class ExecutableImportTest : public ::testing::Test {
  protected:
   ExecutableImportTest() {
@@ -316,10 +330,32 @@ TEST_F(ExecutableImportTest, BadProgramsFailWithoutLeavingAnythingBehind) {
 }
 
 TEST_F(ExecutableImportTest, CancelWhileTheProgramRuns) {
-  const std::string mame = Program("mame", "mame", "#!/bin/sh\nsleep 30\n");
   options.childLimits.timeoutMs = 20000;
+  const std::string mame = Program("mame", "mame", "#!/bin/sh\nsleep 30\n");
   test::RecordingContext context(3);
   EXPECT_EQ(ImportExecutable(list, mame, options, context), Result::Cancelled);
+
+  // Cancelled in the banner run that follows the list: no list is kept.
+  struct Case {
+    const char* folder;
+    const char* name;
+    const char* script;
+    int run;  // the run to cancel in
+  };
+  const Case cases[] = {
+      {"mess", "mess", "[ \"$1\" = -listinfo ] && exec echo 'game ( name g )'\nsleep 30\n", 2},
+      {"good", "GoodNES",
+       "[ \"$1\" = -db ] && exec echo '1 = G'\n[ -e done ] && exec sleep 30\ntouch done\necho 'GoodNES: Tallowin'\n",
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Program(c.folder, c.name, std::string("#!/bin/sh\ncd \"$(dirname \"$0\")\"\n") + c.script);
+    CancelInRun progress(c.run);
+    OperationContext cancelling(&progress, nullptr, true);
+    EXPECT_EQ(ImportExecutable(list, path, options, cancelling), Result::Cancelled);
+    EXPECT_TRUE(list.games.empty());
+  }
 }
 
 TEST(DetectPrograms, ExecuteBitAndFirstBytesAfterTheContentRules) {
