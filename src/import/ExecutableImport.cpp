@@ -31,8 +31,9 @@ constexpr ProgramRow kPrograms[] = {
 // RAINE prints its banner at the top of its -listinfo output.
 constexpr std::string_view kRaineBanner = "RAINE (680x0 Arcade Emulation)";
 
-// A month's first three letters. The German "DEZ", "MAI" and "OKT" and the
-// English "DEC" (which compilers put into build dates) are understood too.
+// A month by its first three letters: the English abbreviations (those of
+// compilers' build dates, "Dec" among them) and the German "DEZ", "MAI" and
+// "OKT".
 struct MonthName {
   const char* letters;
   const char* number;
