@@ -136,11 +136,7 @@ bool IsProgramFile(const std::string& path, const struct stat& status) {
   char start[4] = {};
   const ssize_t length = read(descriptor, start, sizeof start);
   close(descriptor);
-  return (length == 4 && std::memcmp(start,
-                                     "\x7F"
-                                     "ELF",
-                                     4) == 0) ||
-         (length >= 2 && std::memcmp(start, "#!", 2) == 0);
+  return (length == 4 && std::memcmp(start, "\177ELF", 4) == 0) || (length >= 2 && std::memcmp(start, "#!", 2) == 0);
 }
 
 // The clues of a source; false when it is no folder and cannot be read.

@@ -367,11 +367,7 @@ TEST(DetectPrograms, ExecuteBitAndFirstBytesAfterTheContentRules) {
   };
   const Case cases[] = {
       {"script", "#!/bin/sh\necho\n", 0755, FileKind::Executable},
-      {"ELF binary",
-       std::string("\x7F"
-                   "ELF\x02\x01\x01\0\0",
-                   9),
-       0700, FileKind::Executable},
+      {"ELF binary", std::string("\177ELF\2\1\1\0\0", 9), 0700, FileKind::Executable},
       {"only others may run it", "#!/bin/sh\n", 0601, FileKind::Executable},
       {"not executable", "#!/bin/sh\necho\n", 0644, FileKind::Unknown},
       {"no #!", "echo\n", 0755, FileKind::Unknown},
