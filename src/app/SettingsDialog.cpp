@@ -51,6 +51,7 @@ SettingsDialog::SettingsDialog(Messenger& messenger, QWidget* parent) : QDialog(
   floodProtection_ = stored.floodProtection;
   lines_ = stored.lines;
   delay_ = stored.delay;
+  goodToolsOption_ = stored.goodToolsOption;
 
   auto* general = new QGroupBox(QStringLiteral("Allgemein"), this);
   general->setObjectName(QStringLiteral("GroupGeneral"));
@@ -85,6 +86,14 @@ SettingsDialog::SettingsDialog(Messenger& messenger, QWidget* parent) : QDialog(
   ircLayout->addWidget(extraBarCheck_, 3, 0, 1, 2);
   ircLayout->setRowStretch(4, 1);
 
+  auto* goodTools = new QGroupBox(QStringLiteral("GoodTools"), this);
+  goodTools->setObjectName(QStringLiteral("GroupGoodTools"));
+  goodToolsEdit_ = new QLineEdit(goodTools);
+  goodToolsEdit_->setObjectName(QStringLiteral("1066"));
+  auto* goodToolsLayout = new QGridLayout(goodTools);
+  goodToolsLayout->addWidget(NamedLabel("Label1066", QStringLiteral("Option für die CRC-Datenbank"), goodTools), 0, 0);
+  goodToolsLayout->addWidget(goodToolsEdit_, 0, 1);
+
   auto* registry = new QGroupBox(QStringLiteral("Registry"), this);
   registry->setObjectName(QStringLiteral("GroupRegistry"));
   auto* removeButton = new QPushButton(QStringLiteral("Alle Einträge entfernen und Quorvane beenden"), registry);
@@ -96,13 +105,15 @@ SettingsDialog::SettingsDialog(Messenger& messenger, QWidget* parent) : QDialog(
   const OkCancelButtons okCancel = MakeOkCancelButtons(this, "2");
   auto* layout = new QGridLayout(this);
   layout->addWidget(general, 0, 0);
-  layout->addWidget(irc, 0, 1, 2, 1);
-  layout->addWidget(registry, 1, 0);
-  layout->addLayout(okCancel.row, 2, 0, 1, 2);
+  layout->addWidget(irc, 0, 1, 3, 1);
+  layout->addWidget(goodTools, 1, 0);
+  layout->addWidget(registry, 2, 0);
+  layout->addLayout(okCancel.row, 3, 0, 1, 2);
   layout->setColumnStretch(0, 3);
   layout->setColumnStretch(1, 2);
 
   prefixEdit_->setText(ToQString(prefix_));
+  goodToolsEdit_->setText(ToQString(goodToolsOption_));
   floodCheck_->setChecked(floodProtection_);
   delayEdit_->setText(QString::number(delay_));
   linesEdit_->setText(QString::number(lines_));
@@ -150,11 +161,13 @@ void SettingsDialog::accept() {
   }
   // What the user typed is kept byte for byte when unchanged.
   if (prefixEdit_->text() != ToQString(prefix_)) prefix_ = ToBytes(prefixEdit_->text());
+  if (goodToolsEdit_->text() != ToQString(goodToolsOption_)) goodToolsOption_ = ToBytes(goodToolsEdit_->text());
   StoreOptionSettings({.userName = prefix_,
                        .extraBar = extraBar_,
                        .floodProtection = floodProtection_,
                        .lines = lines_,
-                       .delay = delay_});
+                       .delay = delay_,
+                       .goodToolsOption = goodToolsOption_});
   QDialog::accept();
 }
 

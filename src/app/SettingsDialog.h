@@ -10,8 +10,8 @@ namespace quorvane {
 
 class Messenger;
 
-// "Einstellungen": the user's name and the mIRC sending options of
-// SOFTWARE\Quorvane\Options, read when the dialog opens and written on OK.
+// "Einstellungen": the user's name, the mIRC sending options and the
+// GoodTools database option of SOFTWARE\Quorvane\Options, read when the dialog opens and written on OK.
 // The registry button removes every entry of the program instead; the
 // dialog then ends with OK and RegistryRemoved(), after which the program
 // ends without writing anything.
@@ -42,6 +42,7 @@ class SettingsDialog : public QDialog {
   int delay_ = 10000;
   int lines_ = 10;
   bool extraBar_ = true;
+  std::string goodToolsOption_;
   bool registryRemoved_ = false;
 
   QLineEdit* prefixEdit_;
@@ -49,6 +50,7 @@ class SettingsDialog : public QDialog {
   QLineEdit* delayEdit_;
   QLineEdit* linesEdit_;
   QCheckBox* extraBarCheck_;
+  QLineEdit* goodToolsEdit_;
 };
 
 }  // namespace quorvane

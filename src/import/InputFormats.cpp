@@ -1,9 +1,15 @@
 #include "import/InputFormats.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "import/ClrMameProLogReader.h"
 #include "import/ClrMameProReader.h"
+#include "import/CrcFileReader.h"
+#include "import/ExecutableImport.h"
 #include "import/GoodHaveMissReader.h"
 #include "import/GoodRenameLogReader.h"
 #include "import/ListSource.h"
@@ -64,7 +70,7 @@ bool IsRomCenterDat(const DetectionClues& clues) {
 }
 
 bool IsFolder(const DetectionClues& clues) { return clues.isFolder; }
-bool IsExecutable(const DetectionClues& clues) { return clues.extension == "EXE"; }
+bool IsExecutable(const DetectionClues& clues) { return clues.extension == "EXE" || clues.isProgram; }
 
 // The readers as rows of the table: each takes from the options what it needs.
 ReadResult ReadClrMameProDatRow(SetList& list, const ListSource& source, const ReadOptions&,
@@ -91,6 +97,20 @@ ReadResult ReadGoodRenameLogRow(SetList& list, const ListSource& source, const R
   return {ReadGoodRenameLog(list, source, options.userName, options.useOldNames, context), FileError{}};
 }
 
+// A CRC file loaded on its own names no GoodTools program, so its ROM names
+// keep no extension.
+ReadResult ReadCrcFileRow(SetList& list, const ListSource& source, const ReadOptions& options,
+                          OperationContext& context) {
+  return {ReadCrcFile(list, source, {}, options.userName, context), FileError{}};
+}
+
+// Bytes in memory cannot be run.
+ReadResult ImportExecutableRow(SetList& list, const ListSource& source, const ReadOptions& options,
+                               OperationContext& context) {
+  if (source.InMemory()) return ReadResult{};
+  return {ImportExecutable(list, source.path, options, context), FileError{}};
+}
+
 ReadResult ScanFolderRow(SetList& list, const ListSource& source, const ReadOptions& options,
                          OperationContext& context) {
   return ScanFolder(list, source.path, options.scan, options.userName, context);
@@ -99,18 +119,31 @@ ReadResult ScanFolderRow(SetList& list, const ListSource& source, const ReadOpti
 constexpr InputFormat kInputFormats[] = {
     {FileKind::Folder, IsFolder, ScanFolderRow},
     {FileKind::GoodHaveMiss, IsGoodHaveMiss, ReadGoodHaveMissRow},
-    {FileKind::CrcList, IsCrcList, nullptr},
+    {FileKind::CrcList, IsCrcList, ReadCrcFileRow},
     {FileKind::GoodRenameLog, IsGoodRenameLog, ReadGoodRenameLogRow},
     {FileKind::ClrMameProDat, IsClrMameProDat, ReadClrMameProDatRow},
     {FileKind::RomCenterDat, IsRomCenterDat, ReadRomCenterDatRow},
     {FileKind::ClrMameProLog, IsClrMameProLog, ReadClrMameProLogRow},
-    {FileKind::Executable, IsExecutable, nullptr},
+    {FileKind::Executable, IsExecutable, ImportExecutableRow},
 };
+
+// A regular file with an execute bit that the system can start: an ELF
+// binary or a script naming its interpreter.
+bool IsProgramFile(const std::string& path, const struct stat& status) {
+  if (!S_ISREG(status.st_mode) || (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0) return false;
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) return false;
+  char start[4] = {};
+  const ssize_t length = read(descriptor, start, sizeof start);
+  close(descriptor);
+  return (length == 4 && std::memcmp(start, "\177ELF", 4) == 0) || (length >= 2 && std::memcmp(start, "#!", 2) == 0);
+}
 
 // The clues of a source; false when it is no folder and cannot be read.
 bool GatherClues(const ListSource& source, DetectionClues& clues) {
   struct stat status {};
-  if (!source.InMemory() && stat(source.path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+  const bool known = !source.InMemory() && stat(source.path.c_str(), &status) == 0;
+  if (known && S_ISDIR(status.st_mode)) {
     clues.isFolder = true;
     return true;
   }
@@ -125,6 +158,7 @@ bool GatherClues(const ListSource& source, DetectionClues& clues) {
     }
   }
   clues.extension = ToUpperAscii(FileExtension(source.path));
+  clues.isProgram = known && IsProgramFile(source.path, status);
   return true;
 }
 

@@ -25,10 +25,13 @@ enum class FileKind : int {
   CrcList = 12,
 };
 
-// What detection looks at: whether the path is a folder, the first non-empty
-// line of the file trimmed and upper-cased, and the upper-cased extension.
+// What detection looks at: whether the path is a folder, whether it is a
+// program (a regular file with an execute bit that starts with an ELF header
+// or "#!"), the first non-empty line of the file trimmed and upper-cased,
+// and the upper-cased extension.
 struct DetectionClues {
   bool isFolder = false;
+  bool isProgram = false;
   std::string firstLine;
   std::string extension;
 };
@@ -52,7 +55,8 @@ std::span<const InputFormat> InputFormats();
 const InputFormat* FindInputFormat(FileKind kind);
 
 // Content decides (the first non-empty line), the extension only for CRC
-// lists and executables. A path that is neither a folder nor a readable
+// lists and executables; a program is recognised by its execute bit and its
+// first bytes when no content rule holds. A path that is neither a folder nor a readable
 // regular file is Unknown.
 FileKind DetectFileKind(const ListSource& source);
 FileKind DetectFileKind(const std::string& path);

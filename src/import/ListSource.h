@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ChildProcess.h"
 #include "scanner/ScanOptions.h"
 
 namespace quorvane {
@@ -30,6 +31,11 @@ struct ReadOptions {
   bool useOldNames = true;
   // How a folder is scanned.
   ScanOptions scan;
+  // The option that makes a GoodTools program print its CRC database; empty:
+  // not set, a GoodTools program cannot be read.
+  std::string goodToolsOption;
+  // How long a program run for its list may take.
+  ChildLimits childLimits;
 };
 
 }  // namespace quorvane

@@ -1,7 +1,5 @@
 #include "operations/LoadFile.h"
 
-#include <sys/stat.h>
-
 #include "import/InputFormats.h"
 #include "model/SetList.h"
 #include "platform/StringTable.h"
@@ -14,17 +12,10 @@ namespace quorvane {
 
 namespace {
 
-// The last-modification date of the path in local time, "YYYY-MM-DD";
-// empty when the file status cannot be read.
-std::string ModificationDate(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0 ? LocalDateText(status.st_mtime) : std::string();
-}
-
 void FillHeaderDefaults(SetList& list, const std::string& path, FileKind kind) {
   DatHeader& header = list.header;
   if (header.name.empty()) header.name = kind == FileKind::Folder ? FolderName(path) : FileTitle(path);
-  if (header.version.empty()) header.version = ModificationDate(path);
+  if (header.version.empty()) header.version = ModificationDateText(path);
   if (header.description.empty() || header.description == header.name) {
     header.description = header.name;
     if (!header.version.empty()) header.description += " (" + header.version + ")";
@@ -65,6 +56,7 @@ ReadOptions ReadOptionsFromSettings(bool useOldNames) {
   options.userName = stored.Get(settings::kUserName);
   options.useOldNames = useOldNames;
   options.scan = ScanSettingsFrom(stored, true);
+  options.goodToolsOption = stored.Get(settings::kGoodToolsOption);
   return options;
 }
 

@@ -62,6 +62,9 @@ const std::map<int, std::string> kGerman = {
     {kStrRomCenterFieldsChanged,
      "In %d Feldern standen Zeichen, die eine RomCenter-DAT nicht enthalten kann\n(Trennzeichen ¬ oder "
      "Zeilenumbruch). Sie wurden durch \"?\" ersetzt."},
+    {kStrGoodToolsOptionMissing,
+     "Für GoodTools-Programme ist keine Option eingestellt, mit der sie ihre CRC-Datenbank ausgeben\n"
+     "(Einstellung \"GoodToolsOption\")."},
     {kStrSettingsDamaged, "Die Einstellungsdatei %s ist beschädigt. Es gelten die Standardwerte."},
     {kStrSettingsUnreadable, "Die Einstellungsdatei %s kann nicht gelesen werden. Es gelten die Standardwerte."},
     {kStrSettingsNotSaved,

@@ -51,6 +51,7 @@ enum StringId : int {
   kStrZipErrors = 140,
   kStrGoodToolsCrcWarning = 141,
   kStrRomCenterFieldsChanged = 142,
+  kStrGoodToolsOptionMissing = 143,
   kStrSettingsDamaged = 150,
   kStrSettingsUnreadable = 151,
   kStrSettingsNotSaved = 152,

@@ -9,4 +9,8 @@ namespace quorvane {
 // carry none; empty when the time cannot be converted.
 std::string LocalDateText(time_t when);
 
+// The local date of the path's last modification, "YYYY-MM-DD"; empty when
+// the file status cannot be read.
+std::string ModificationDateText(const std::string& path);
+
 }  // namespace quorvane

@@ -10,6 +10,7 @@
 
 #include "TestSupport.h"
 #include "cli/CommandLine.h"
+#include "platform/Registry.h"
 
 namespace quorvane {
 
@@ -407,6 +408,40 @@ TEST(CommandLine, MergingAListWithItselfChangesNothing) {
   EXPECT_EQ(run.status, kExitOk);
   EXPECT_EQ(run.errors, "quorvane: Es wurden 0 Spiele und 0 ROMs hinzugefügt.\n");
   EXPECT_TRUE(test::ReadFile(dir.File("alone.dat")) == test::ReadFile(dir.File("merged.dat")));
+}
+
+TEST(CommandLine, ListsFromProgramsAndCrcFiles) {
+  test::TempRegistry registry;
+  test::TempDir dir;
+  const auto program = [&](const std::string& name, const std::string& script) {
+    test::WriteFile(dir.File(name), "#!/bin/sh\n" + script);
+    chmod(dir.File(name).c_str(), 0755);
+  };
+  mkdir(dir.File("mame").c_str(), 0700);
+  program("mame/mame", std::string("[ \"$1\" = -listinfo ] && exec printf '%s' '") + kDat +
+                           "'\necho 'M.A.M.E. v0.61 (Nov 24 2002)'\n");
+  const ProgramRun emulator = RunProgram(dir.Path(), "'/l=mame/mame' /s=mame.dat");
+  EXPECT_EQ(emulator.status, kExitOk);
+  EXPECT_EQ(emulator.errors, "");
+  EXPECT_NE(test::ReadFile(dir.File("mame.dat")).find("\tdescription \"MAME v0.61 (2002-11-24)\"\r\n"),
+            std::string::npos);
+
+  // A GoodTools program needs its database option from the settings.
+  program("GoodNES", "[ \"$1\" = -db ] && exec echo '1234 = Game (U)'\necho 'GoodNES: Tallowin'\n");
+  const ProgramRun withoutOption = RunProgram(dir.Path(), "'/l=GoodNES' /s=nes.dat");
+  EXPECT_EQ(withoutOption.status, kExitLoadFailed);
+  EXPECT_NE(withoutOption.errors.find("(Einstellung \"GoodToolsOption\")."), std::string::npos) << withoutOption.errors;
+  WriteRegValues({RegWrite::Text(kRegOptions, "GoodToolsOption", "-db")});
+  const ProgramRun withOption = RunProgram(dir.Path(), "'/l=GoodNES' /s=nes.dat");
+  EXPECT_EQ(withOption.status, kExitOk);
+  EXPECT_EQ(withOption.errors, "");  // the CRC warning is for the window only
+  EXPECT_NE(test::ReadFile(dir.File("nes.dat")).find("\trom ( name \"Game (U).nes\" size - crc 00001234 )"),
+            std::string::npos)
+      << test::ReadFile(dir.File("nes.dat"));
+
+  test::WriteFile(dir.File("nes.crc"), "[nes]\n1234 = Game (U) | 1990 | Maker\n");
+  EXPECT_EQ(RunProgram(dir.Path(), "'/l=nes.crc' /s=crc.dat").status, kExitOk);
+  EXPECT_NE(test::ReadFile(dir.File("crc.dat")).find("\tname \"Game (1990) (Maker) (U)\""), std::string::npos);
 }
 
 }  // namespace quorvane

@@ -83,13 +83,16 @@ TEST(LoadFile, LinksOnlyWhenAskedAndReportsEmptyLists) {
   test::WriteFile(path, "clrmamepro ( name n )\ngame ( name empty )\n");
   SetList empty;
   EXPECT_EQ(LoadFile(empty, path, true, ReadOptions{}, test::Silent()).result, Result::Empty);
-  // Unknown content, and kinds that are recognised but have no reader.
-  for (const char* text : {"unknown format\n", "# NES CRC list\n", "NoDB specified\n"}) {
+  // CRC lists without an entry are read, but empty.
+  for (const char* text : {"# NES CRC list\n", "NoDB specified\n"}) {
     SCOPED_TRACE(text);
     test::WriteFile(path, text);
-    SetList failed;
-    EXPECT_EQ(LoadFile(failed, path, true, ReadOptions{}, test::Silent()).result, Result::Failed);
+    SetList crcList;
+    EXPECT_EQ(LoadFile(crcList, path, true, ReadOptions{}, test::Silent()).result, Result::Empty);
   }
+  test::WriteFile(path, "unknown format\n");
+  SetList failed;
+  EXPECT_EQ(LoadFile(failed, path, true, ReadOptions{}, test::Silent()).result, Result::Failed);
 }
 
 TEST(LoadFile, ReadOptionsComeFromTheSettings) {
@@ -99,15 +102,18 @@ TEST(LoadFile, ReadOptionsComeFromTheSettings) {
   EXPECT_FALSE(defaults.useOldNames);
   EXPECT_TRUE(defaults.scan.stripPaths);  // paths stay off unless asked for
   EXPECT_FALSE(defaults.scan.createMd5);
+  EXPECT_EQ(defaults.goodToolsOption, "");
 
-  WriteRegValues({RegWrite::Text(kRegOptions, "Prefix", "Chris"), RegWrite::Dword(kRegScan, "Subfolders", 1),
-                  RegWrite::Dword(kRegScan, "CreateMD5", 1), RegWrite::Dword(kRegScan, "RomCase", 2)});
+  WriteRegValues({RegWrite::Text(kRegOptions, "Prefix", "Chris"), RegWrite::Text(kRegOptions, "GoodToolsOption", "-x"),
+                  RegWrite::Dword(kRegScan, "Subfolders", 1), RegWrite::Dword(kRegScan, "CreateMD5", 1),
+                  RegWrite::Dword(kRegScan, "RomCase", 2)});
   const ReadOptions stored = ReadOptionsFromSettings();
   EXPECT_EQ(stored.userName, "Chris");
   EXPECT_TRUE(stored.useOldNames);
   EXPECT_FALSE(stored.scan.stripPaths);
   EXPECT_TRUE(stored.scan.createMd5);
   EXPECT_EQ(stored.scan.romCase, 2u);
+  EXPECT_EQ(stored.goodToolsOption, "-x");
 }
 
 TEST(LoadFile, ScansFoldersAndFoldsTheirSets) {
