@@ -10,7 +10,7 @@ namespace quorvane {
 
 class Messenger;
 
-// "Einstellungen": the user's name and the mIRC sending options of
+// "Einstellungen": the user's name and the IRC sending options of
 // SOFTWARE\Quorvane\Options, read when the dialog opens and written on OK.
 // The registry button removes every entry of the program instead; the
 // dialog then ends with OK and RegistryRemoved(), after which the program
@@ -42,6 +42,7 @@ class SettingsDialog : public QDialog {
   int delay_ = 10000;
   int lines_ = 10;
   bool extraBar_ = true;
+  std::string ircFifo_;
   bool registryRemoved_ = false;
 
   QLineEdit* prefixEdit_;
@@ -49,6 +50,7 @@ class SettingsDialog : public QDialog {
   QLineEdit* delayEdit_;
   QLineEdit* linesEdit_;
   QCheckBox* extraBarCheck_;
+  QLineEdit* ircFifoEdit_;
 };
 
 }  // namespace quorvane

@@ -31,7 +31,7 @@ std::string Usage() {
          "       quorvane \"/l=INPUT\" [\"/m=FILE\"] [\"/r=FILE\"] [\"/f=PATTERN\" [/keep] [/desc] [/nocase]]\n"
          "                [\"/s=OUTPUT\"] [" +
          switches +
-         "]\n"
+         "] [/irc=names|desc|both|extra]\n"
          "Converts a list file (ClrMamePro or RomCenter DAT, ClrMamePro scan log, GoodTools have,\n"
          "miss or rename list) into the chosen kind of output:\n" +
          kinds +
@@ -42,12 +42,15 @@ std::string Usage() {
          "  /f=PATTERN  removes the sets whose names match PATTERN (\"*\" any text, \"?\" one\n"
          "              character); with /keep the matching sets are kept and the others removed,\n"
          "              /desc matches the descriptions, /nocase lets letter case not matter\n"
+         "/irc= sends the list (set names, descriptions or both) or its statistics (extra) to the\n"
+         "running IRC client (WeeChat with its fifo plugin) after the operations; the list is then\n"
+         "written only when /s= or a kind switch is given.\n"
          "Messages (what the operations removed or added, what the written file lacks) go to\n"
          "standard error. Any argument containing \"/\" selects the conversion; no window is opened.\n"
          "\n"
-         "Exit status: 0 written, 2 no input option or an empty filter pattern, 3 a list named by\n"
-         "/l=, /m= or /r= cannot be loaded, 5 output cannot be written, 6 output would overwrite\n"
-         "an input.\n";
+         "Exit status: 0 done, 2 no input option, an empty filter pattern or a bad /irc= value,\n"
+         "3 a list named by /l=, /m= or /r= cannot be loaded, 4 the IRC client cannot be reached,\n"
+         "5 output cannot be written, 6 output would overwrite an input.\n";
 }
 
 #ifdef QUORVANE_WITH_GUI

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "cli/StreamMessenger.h"
+#include "mirc/SendList.h"
 #include "model/SetList.h"
 #include "operations/Filter.h"
 #include "operations/LoadFile.h"
@@ -17,6 +18,7 @@
 #include "operations/OutputName.h"
 #include "operations/RemoveByComparison.h"
 #include "operations/SaveList.h"
+#include "platform/IrcClient.h"
 #include "platform/StringTable.h"
 #include "util/PathUtil.h"
 #include "util/TextUtil.h"
@@ -64,6 +66,14 @@ std::string OptionValue(const std::string& arg, size_t optionLength) {
   return std::string(StripQuotes(std::string_view(arg).substr(optionLength)));
 }
 
+IrcRequest ParseIrcRequest(const std::string& value) {
+  if (value == "names") return IrcRequest::Names;
+  if (value == "desc") return IrcRequest::Descriptions;
+  if (value == "both") return IrcRequest::Both;
+  if (value == "extra") return IrcRequest::ExtraInfo;
+  return IrcRequest::Invalid;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};
@@ -92,17 +102,19 @@ ConversionRequest ParseConversionArguments(const std::vector<std::string>& args)
       if (arg == format.commandSwitch || arg == upper) {
         request.kind = format.kind;
         chosen = true;
+        request.kindGiven = true;
         break;
       }
     }
     if (chosen) break;
   }
   request.hasInput = FindPathOption(args, "/l=", "/L=", request.inputPath);
-  FindPathOption(args, "/s=", "/S=", request.outputPath);
+  request.hasOutput = FindPathOption(args, "/s=", "/S=", request.outputPath);
   for (const std::string& arg : args) {
     if (StartsWith(arg, "/m=")) request.steps.push_back({ListStep::Kind::Merge, OptionValue(arg, 3)});
     if (StartsWith(arg, "/r=")) request.steps.push_back({ListStep::Kind::Remove, OptionValue(arg, 3)});
     if (StartsWith(arg, "/f=")) request.steps.push_back({ListStep::Kind::Filter, OptionValue(arg, 3)});
+    if (StartsWith(arg, "/irc=")) request.irc.push_back(ParseIrcRequest(OptionValue(arg, 5)));
     request.keepMatching = request.keepMatching || arg == "/keep";
     request.matchDescriptions = request.matchDescriptions || arg == "/desc";
     request.ignoreCase = request.ignoreCase || arg == "/nocase";
@@ -168,6 +180,25 @@ int RunStep(SetList& list, const ListStep& step, const ConversionRequest& reques
   return kExitOk;
 }
 
+// Sends to the running IRC client as the buttons of the send dialog do,
+// with the stored sending options. Exit status 4 when the client took
+// nothing (message 104).
+int SendToIrc(const SetList& list, IrcRequest request, OperationContext& context) {
+  IrcClient client = IrcClient::FromSettings();
+  const IrcSendOptions options = LoadIrcSendOptions();
+  Result result = Result::Done;
+  switch (request) {
+    case IrcRequest::Names: result = SendListToMirc(list, SendMode::Names, client, options, context); break;
+    case IrcRequest::Descriptions:
+      result = SendListToMirc(list, SendMode::Descriptions, client, options, context);
+      break;
+    case IrcRequest::Both: result = SendListToMirc(list, SendMode::Both, client, options, context); break;
+    case IrcRequest::ExtraInfo: result = SendExtraInfo(list, client, options.extraBar, context); break;
+    case IrcRequest::Invalid: break;
+  }
+  return result == Result::Failed ? kExitIrcFailed : kExitOk;
+}
+
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
@@ -176,6 +207,14 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
     errors << "quorvane: no input file given (use \"/l=FILE\")\n";
     return kExitNoInput;
   }
+  for (const IrcRequest irc : request.irc) {
+    if (irc == IrcRequest::Invalid) {
+      errors << "quorvane: \"/irc=\" takes names, desc, both or extra\n";
+      return kExitUsage;
+    }
+  }
+  // Sending to IRC writes the list only when an output is asked for.
+  const bool write = request.irc.empty() || request.hasOutput || request.kindGiven;
   // Messages of the writers, the folder scan and the list operations go to
   // standard error, one line each; the notes of the maintenance are for
   // interactive callers only.
@@ -222,7 +261,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
     if (step.kind != ListStep::Kind::Filter) inputs.push_back(step.value);
   }
   for (const std::string& named : inputs) {
-    if (SameFile(output, named)) {
+    if (write && SameFile(output, named)) {
       errors << "quorvane: refusing to overwrite the input file " << output << " (give another \"/s=FILE\")\n";
       return kExitWouldOverwriteInput;
     }
@@ -239,9 +278,13 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
     if (status != kExitOk) return status;
   }
 
-  if (SaveList(list, output, request.kind, context) != Result::Done) {
+  if (write && SaveList(list, output, request.kind, context) != Result::Done) {
     errors << "quorvane: cannot write " << output << ": " << WriteFailureCause(output) << "\n";
     return kExitWriteFailed;
+  }
+  for (const IrcRequest irc : request.irc) {
+    const int status = SendToIrc(list, irc, context);
+    if (status != kExitOk) return status;
   }
   return kExitOk;
 }

@@ -10,6 +10,7 @@ OptionSettings LoadOptionSettings() {
   options.floodProtection = stored.Get(settings::kFloodProtection);
   options.lines = stored.Get(settings::kFloodLines);
   options.delay = stored.Get(settings::kFloodDelay);
+  options.ircFifo = stored.Get(settings::kIrcFifo);
   return options;
 }
 
@@ -20,6 +21,7 @@ void StoreOptionSettings(const OptionSettings& options) {
   writer.Set(settings::kFloodProtection, options.floodProtection);
   writer.Set(settings::kFloodLines, options.lines);
   writer.Set(settings::kFloodDelay, options.delay);
+  writer.Set(settings::kIrcFifo, options.ircFifo);
   writer.Commit();
 }
 

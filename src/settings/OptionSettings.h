@@ -16,6 +16,9 @@ inline constexpr Setting<bool> kExtraBar{kRegOptions, "ExtraBar", true};
 inline constexpr Setting<bool> kFloodProtection{kRegOptions, "FloodProtection", false};
 inline constexpr Setting<int32_t> kFloodLines{kRegOptions, "Lines", 10};
 inline constexpr Setting<int32_t> kFloodDelay{kRegOptions, "Delay", 10000};
+// The IRC client's remote-control pipe; empty: the running client's pipe is
+// looked for.
+inline constexpr Setting<std::string> kIrcFifo{kRegOptions, "IrcFifo", ""};
 
 }  // namespace settings
 
@@ -25,6 +28,7 @@ struct OptionSettings {
   bool floodProtection = settings::kFloodProtection.defaultValue;
   int32_t lines = settings::kFloodLines.defaultValue;  // sent without a pause
   int32_t delay = settings::kFloodDelay.defaultValue;  // the pause, in milliseconds
+  std::string ircFifo = settings::kIrcFifo.defaultValue;
 
   bool operator==(const OptionSettings&) const = default;
 };
