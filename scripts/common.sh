@@ -8,8 +8,11 @@ QUORVANE_RUN_PACKAGES=(cmake ninja-build g++ pkg-config zlib1g-dev libminizip-de
   qt6-translations-l10n)
 # What only the tests need: GoogleTest, clang with its sanitizer and libFuzzer
 # runtimes, llvm-symbolizer (so sanitizer reports name functions and lines),
-# unzip (a scan test compares with it) and clang-format (the format check).
-QUORVANE_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev llvm unzip clang-format)
+# unzip (a scan test compares with it), clang-format (the format check), and
+# for the IRC end-to-end test an IRC server, WeeChat with its fifo plugin
+# (weechat-headless only recommends the plugins) and Python for the observer.
+QUORVANE_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev llvm unzip clang-format ngircd weechat-headless
+  weechat-plugins python3)
 
 # The clang-format of Debian 12, which the format of the sources follows.
 QUORVANE_CLANG_FORMAT=clang-format-14
