@@ -6,6 +6,8 @@
 #include "mirc/SendList.h"
 #include "model/ModelBuilders.h"
 #include "model/SetList.h"
+#include "operations/LoadFile.h"
+#include "platform/IrcClient.h"
 #include "platform/StringTable.h"
 #include "settings/OptionSettings.h"
 
@@ -196,6 +198,39 @@ TEST_F(SendListTest, LineBreaksInANameNeverStartASecondCommand) {
   const std::vector<std::string> lines = transport.Lines();
   EXPECT_EQ(lines[0], kMsg + kBold + "Evil  /exec rm ROMs (1):" + kBold);
   EXPECT_EQ(lines[1], kBullet + "d    " + kColour + "15[x /quit]" + kColour);
+}
+
+TEST(SendListRealLists, EveryPipeLineIsOneCommandWithOnlyFormattingBytes) {
+  QUORVANE_REQUIRE_SHARED_DATA();
+  // UTF-8 names; games and resources.
+  for (const char* file : {"clrmamepro/HBMAME.dat", "clrmamepro/Neo-Geo 20080325.dat"}) {
+    SCOPED_TRACE(file);
+    SetList list;
+    ASSERT_EQ(LoadFile(list, test::SharedFile(file), true, ReadOptions(), test::Silent()).result, Result::Done);
+    size_t named = 0;
+    for (const auto* sets : {&list.games, &list.resources}) {
+      for (const SetRecord& set : *sets) named += set.name.empty() ? 0 : 1;
+    }
+    const size_t headings = !list.games.empty() && !list.resources.empty() ? 2 : list.resources.empty() ? 0 : 1;
+    for (const SendMode mode : {SendMode::Names, SendMode::Descriptions, SendMode::Both}) {
+      test::RecordingTransport transport;
+      ASSERT_EQ(SendListToMirc(list, mode, transport, {}, test::Silent()), Result::Done);
+      EXPECT_EQ(transport.events.size(), named + headings + 2);
+      for (const std::string& command : transport.events) {
+        const std::string line = WeeChatPipeLine(command);
+        ASSERT_FALSE(line.empty()) << command;
+        EXPECT_LE(command.size(), kMaxCommandBytes);
+        // Only the line end ends the command; control bytes but the
+        // formatting ones are gone.
+        for (size_t i = 0; i + 1 < line.size(); ++i) {
+          const auto byte = static_cast<unsigned char>(line[i]);
+          const bool formatting =
+              byte == 0x02 || byte == 0x03 || byte == 0x0F || byte == 0x16 || byte == 0x1D || byte == 0x1F;
+          ASSERT_TRUE((byte >= 0x20 && byte != 0x7F) || formatting) << command;
+        }
+      }
+    }
+  }
 }
 
 TEST(MircCommand, ConvertsTagsInEitherCase) {
