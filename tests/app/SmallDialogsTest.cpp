@@ -101,9 +101,11 @@ TEST_F(SettingsDialogTest, OkStoresTheValuesThatTheNextDialogShows) {
     Child<QLineEdit>(dialog, "1053")->setText(QStringLiteral("60000"));
     Child<QLineEdit>(dialog, "1052")->setText(QStringLiteral("1"));
     Child<QCheckBox>(dialog, "1065")->click();
+    Child<QLineEdit>(dialog, "EditIrcFifo")->setText(QStringLiteral(" /run/user/1000/weechat/fifo "));
     EXPECT_EQ(test::Click(dialog, "1032"), QDialog::Accepted);
   }
   EXPECT_EQ(LoadOptionSettings().userName, "J\xC3\xBCrgen");
+  EXPECT_EQ(LoadOptionSettings().ircFifo, "/run/user/1000/weechat/fifo");
   EXPECT_EQ(Dword(kRegOptions, "FloodProtection"), 1u);
   EXPECT_EQ(Dword(kRegOptions, "Delay"), 60000u);
   EXPECT_EQ(Dword(kRegOptions, "Lines"), 1u);
@@ -116,6 +118,7 @@ TEST_F(SettingsDialogTest, OkStoresTheValuesThatTheNextDialogShows) {
   EXPECT_TRUE(Child<QLineEdit>(again, "1053")->isEnabled());
   EXPECT_EQ(Child<QLineEdit>(again, "1053")->text(), QStringLiteral("60000"));
   EXPECT_FALSE(Child<QCheckBox>(again, "1065")->isChecked());
+  EXPECT_EQ(Child<QLineEdit>(again, "EditIrcFifo")->text(), QStringLiteral("/run/user/1000/weechat/fifo"));
   EXPECT_EQ(test::Click(again, "2"), QDialog::Rejected);
 }
 

@@ -329,6 +329,9 @@ class FakeIrcClient {
     reader_ = open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
     setenv("HOME", dir.Path().c_str(), 1);
     setenv("XDG_RUNTIME_DIR", dir.File("run").c_str(), 1);
+    // The user's own WeeChat must never get the test's lines.
+    unsetenv("XDG_CACHE_HOME");
+    unsetenv("XDG_DATA_HOME");
     setenv("QUORVANE_REGISTRY", dir.File("registry.reg").c_str(), 1);
   }
   ~FakeIrcClient() {

@@ -33,6 +33,9 @@ cleanup() {
 trap cleanup EXIT
 # A time limit from outside (timeout) ends the test through the cleanup too.
 trap 'exit 1' TERM INT
+# Every run below names its own folders; a WeeChat of the user is never
+# looked for.
+unset XDG_CACHE_HOME XDG_DATA_HOME
 
 fail() {
   echo "irc end-to-end test: $*" >&2
