@@ -108,8 +108,23 @@ wait_for 60 "WeeChat in $channel" seen "JOIN wee"
 pipe_exists() { compgen -G "$run/weechat/weechat_fifo_*" > /dev/null; }
 wait_for 30 "WeeChat's pipe" pipe_exists
 pipe="$(compgen -G "$run/weechat/weechat_fifo_*" | head -n 1)"
-# Joining makes the channel WeeChat's current buffer; say so to be sure.
-printf '*/buffer %s\n' "$channel" > "$pipe"
+# Joining makes the channel WeeChat's current buffer once WeeChat has seen
+# its join; until then a message would go nowhere. A probe through the pipe,
+# repeated until the observer receives it, says that the channel is ready.
+probe="MSG e2e-probe"
+probe_seen() {
+  local until=$((SECONDS + 2))
+  while [ "$SECONDS" -lt "$until" ]; do
+    seen "$probe" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+channel_ready() {
+  printf '*/buffer %s\n*/msg * e2e-probe\n' "$channel" > "$pipe"
+  probe_seen
+}
+wait_for 60 "WeeChat's channel buffer" channel_ready
 
 # A list whose names hold what must arrive unchanged ("»") and what must
 # never start a second command ("x\n/quit" is a line break in a DAT name).
@@ -193,7 +208,7 @@ rm "$tmp/registry.reg"
 send "/l=$tmp/have.txt" "/irc=extra" || fail "sending the statistics failed"
 wait_for 60 "the statistics" seen "MSG ${action}ACTION - [${colour}03${bar}${colour}04${red}${colour}15${colour}] [${colour}04Incomplete${colour}]${action}"
 
-grep -a '^MSG ' "$tmp/observed.log" > "$tmp/received.log" || true
+grep -a '^MSG ' "$tmp/observed.log" | grep -a -v -x -F "$probe" > "$tmp/received.log" || true
 if ! cmp -s "$tmp/expected.log" "$tmp/received.log"; then
   diff <(cat -v "$tmp/expected.log") <(cat -v "$tmp/received.log") >&2 || true
   fail "the received lines differ from the expected ones"
