@@ -196,8 +196,8 @@ IrcClient::Written IrcClient::WriteToPipe(const std::string& path, const std::st
     if (written >= 0) return Written::NoClient;  // never for an atomic write
     if (errno == EINTR) continue;
     if (errno != EAGAIN) return Written::NoClient;  // EPIPE: the client has ended
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    // Rounded up, so the wait is never cut short of the deadline.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return Written::TimedOut;
     pollfd ready{pipe.Get(), POLLOUT, 0};
     poll(&ready, 1, static_cast<int>(std::min<int64_t>(left.count(), 100)));

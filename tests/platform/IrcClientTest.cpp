@@ -139,14 +139,16 @@ TEST(IrcClient, AClientThatStopsReadingFailsAfterTheDeadlineOnce) {
   IrcClient irc("", kDeadlineMs);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(irc.DeliverLine("//msg $active one"));
-  const auto first = std::chrono::steady_clock::now();
-  EXPECT_FALSE(irc.DeliverLine("//msg $active two"));
-  const auto second = std::chrono::steady_clock::now();
-  EXPECT_GE(first - start, std::chrono::milliseconds(kDeadlineMs));
-  // The next line does not wait again.
-  EXPECT_LT(second - first, std::chrono::milliseconds(kDeadlineMs));
-  // Nothing of either line reached the pipe.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kDeadlineMs));
   EXPECT_EQ(client.Take().find('*'), std::string::npos);
+
+  // The client is taken for hung: later lines fail at once, even once the
+  // pipe has room again, so a long list never waits more than once.
+  EXPECT_FALSE(irc.DeliverLine("//msg $active two"));
+  EXPECT_EQ(client.Take(), "");
+  // A new transmission tries again.
+  EXPECT_TRUE(IrcClient("", kDeadlineMs).DeliverLine("//msg $active three"));
+  EXPECT_EQ(client.Take(), "*/msg * three\n");
 }
 
 }  // namespace quorvane
