@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <string>
+#include <vector>
 
 #include "app/DialogRunner.h"
 #include "app/DialogTexts.h"
@@ -44,6 +46,9 @@ int RunDesktop(int argc, char** argv) {
   MessageBoxMessenger messenger;
   MainDialog dialog(files, dialogs, messenger);
   messenger.SetOwner(&dialog);
+  // Qt has taken its own options out: what is left are files and folders
+  // to open (from a file manager, or "quorvane FILE").
+  dialog.OpenAtStart(std::vector<std::string>(argv + 1, argv + argc));
   dialog.exec();
 
   ReplaceStrings({});

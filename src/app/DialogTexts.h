@@ -18,6 +18,7 @@ enum DialogId : int {
   kDialogSettings = 137,
   kDialogIrc = 140,
   kDialogScanOptions = 143,
+  kDialogMultiFile = 144,
   kDialogGoodLog = 145,
 };
 

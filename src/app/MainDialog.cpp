@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <ctime>
+#include <filesystem>
 
 #include "app/AboutDialog.h"
 #include "app/AppIcon.h"
@@ -25,6 +27,7 @@
 #include "app/FolderPicker.h"
 #include "app/FormatSize.h"
 #include "app/GoodLogDialog.h"
+#include "app/MultiFileDialog.h"
 #include "app/ProgressDialog.h"
 #include "app/QtText.h"
 #include "app/ScanOptionsDialog.h"
@@ -37,10 +40,12 @@
 #include "operations/Filter.h"
 #include "operations/LoadFile.h"
 #include "operations/Merge.h"
+#include "operations/MultiFile.h"
 #include "operations/OutputName.h"
 #include "operations/RemoveByComparison.h"
 #include "operations/SaveList.h"
 #include "platform/StringTable.h"
+#include "settings/OptionSettings.h"
 #include "settings/PathSettings.h"
 #include "util/AuthorName.h"
 #include "util/PathUtil.h"
@@ -501,20 +506,113 @@ void MainDialog::DropFile(const std::string& path) {
   LoadNewList(path, useOldNames);
 }
 
+void MainDialog::DropFiles(const std::vector<std::string>& paths) {
+  if (busy_ || paths.empty()) return;
+  if (paths.size() == 1) {
+    DropFile(paths.front());
+    return;
+  }
+  raise();
+  activateWindow();
+  repaint();
+  MultiFileDialog dialog(static_cast<int>(paths.size()), this);
+  if (dialogs_.Run(dialog) != QDialog::Accepted) return;
+  if (dialog.ChosenMode() == MultiFileDialog::kCreate) ConvertEach(paths, dialog.Choice());
+  if (dialog.ChosenMode() == MultiFileDialog::kMerge) MergeAll(paths, dialog.Choice().keepData);
+}
+
+void MainDialog::ConvertEach(const std::vector<std::string>& paths, const MultiSettings& choice) {
+  ReadSetting(settings::kSavePath, saveFolder_);
+  FolderPicker picker;
+  picker.title = " ";
+  picker.initialFolder = saveFolder_;
+  if (!picker.Run(files_, this)) return;
+  std::string folder = picker.selectedPath;
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  saveFolder_ = folder;
+  StoreSetting(settings::kSavePath, saveFolder_);
+
+  MultiFileReport report;
+  {
+    const WaitCursor waiting;
+    RunOperation([&](OperationContext& context) {
+      report = quorvane::ConvertEach(paths, folder, ChosenOutputKinds(choice), ReadOptionsFromSettings(), context);
+      return report.cancelled ? Result::Cancelled : Result::Done;
+    });
+  }
+  // After the cancel message, if any: the one summary of the files.
+  ShowMultiFileSummary(report, messenger_);
+}
+
+void MainDialog::MergeAll(const std::vector<std::string>& paths, bool keepData) {
+  ReadSetting(settings::kSavePath, saveFolder_);
+  std::unique_ptr<SetList> next;
+  const size_t setsBefore = keepData ? list_->SetCount() : 0;
+  const size_t romsBefore = keepData ? list_->RomCount() : 0;
+  if (keepData) {
+    next = std::make_unique<SetList>(*list_);
+  } else {
+    next = NewMultiList(saveFolder_, SettingsReader().Get(settings::kUserName), std::time(nullptr));
+  }
+
+  MultiFileReport report;
+  {
+    const WaitCursor waiting;
+    RunOperation([&](OperationContext& context) {
+      report = quorvane::MergeAll(*next, paths, ReadOptionsFromSettings(), context);
+      return report.cancelled ? Result::Cancelled : Result::Done;
+    });
+  }
+  // A cancel, also while the result is folded and linked, keeps the current
+  // list: the half-done one may hold links into arrays that have moved.
+  if (!report.cancelled) {
+    list_ = std::move(next);
+    RefreshFields();
+    ShowMultiFileSummary(report, messenger_);
+  }
+  if (keepData) {
+    const long long sets = report.cancelled ? 0 : static_cast<long long>(list_->SetCount()) - setsBefore;
+    const long long roms = report.cancelled ? 0 : static_cast<long long>(list_->RomCount()) - romsBefore;
+    messenger_.ShowMessage(kStrSetsAdded, kStrCaptionInfo, MessageIcon::Information,
+                           {std::to_string(sets), std::to_string(roms)});
+  }
+}
+
+void MainDialog::OpenAtStart(const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  std::vector<std::string> found;
+  bool missing = false;
+  for (const std::string& path : paths) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
+    if (error || !std::filesystem::exists(absolute, error)) {
+      missing = true;
+    } else {
+      found.push_back(absolute.string());
+    }
+  }
+  // Once the window shows, as a drop would come.
+  QMetaObject::invokeMethod(
+      this,
+      [this, found, missing] {
+        if (missing) messenger_.ShowMessage(kStrLoadFailed, kStrCaptionError, MessageIcon::Stop);
+        DropFiles(found);
+      },
+      Qt::QueuedConnection);
+}
+
 void MainDialog::dragEnterEvent(QDragEnterEvent* event) {
-  // One file or folder at a time, until several dropped files can be
-  // converted together.
-  if (!busy_ && DroppedPaths(event->mimeData()).size() == 1) event->acceptProposedAction();
+  if (!busy_ && !DroppedPaths(event->mimeData()).empty()) event->acceptProposedAction();
 }
 
 void MainDialog::dropEvent(QDropEvent* event) {
   const std::vector<std::string> paths = DroppedPaths(event->mimeData());
-  if (busy_ || paths.size() != 1) return;
+  if (busy_ || paths.empty()) return;
   event->acceptProposedAction();
   // Handled once the drop is over, so the program the files came from is
-  // not kept waiting while the list loads.
+  // not kept waiting while the lists load.
   QMetaObject::invokeMethod(
-      this, [this, path = paths.front()] { DropFile(path); }, Qt::QueuedConnection);
+      this, [this, paths] { DropFiles(paths); }, Qt::QueuedConnection);
 }
 
 }  // namespace quorvane

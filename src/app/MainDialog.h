@@ -23,6 +23,7 @@ class Messenger;
 class OperationContext;
 class ServerAddressDialog;
 class SetList;
+struct MultiSettings;
 template <typename T>
 struct Setting;
 
@@ -74,6 +75,18 @@ class MainDialog : public QDialog {
   void Exit();
   // What happens to a file or folder dropped on the window.
   void DropFile(const std::string& path);
+  // What happens to what is dropped at once: one file or folder as
+  // DropFile, several files through the multi-file dialog.
+  void DropFiles(const std::vector<std::string>& paths);
+  // Converts each of several files into the output kinds `choice` names,
+  // in a folder the user chooses; the current list stays.
+  void ConvertEach(const std::vector<std::string>& paths, const MultiSettings& choice);
+  // Merges several files into one list that becomes the current list: into
+  // a new "MultiList", or with `keepData` into a copy of the current list.
+  void MergeAll(const std::vector<std::string>& paths, bool keepData);
+  // The files and folders the program was started with, handled like a
+  // drop once the window shows; a path that does not exist is reported.
+  void OpenAtStart(const std::vector<std::string>& paths);
 
   void reject() override;
 

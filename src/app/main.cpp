@@ -27,11 +27,13 @@ std::string Usage() {
     line.resize(10, ' ');
     kinds += line + format.usage + "\n";
   }
-  return "Usage: quorvane                 opens the desktop window\n"
+  return "Usage: quorvane [FILE|FOLDER...]   opens the desktop window (with the files, as if dropped on it)\n"
          "       quorvane \"/l=INPUT\" [\"/m=FILE\"] [\"/r=FILE\"] [\"/f=PATTERN\" [/keep] [/desc] [/nocase]]\n"
          "                [\"/s=OUTPUT\"] [" +
          switches +
          "] [/irc=names|desc|both|extra]\n"
+         "       quorvane \"/l=INPUT\" \"/l=INPUT\"... [list operations] \"/s=OUTPUT\" [KIND]\n"
+         "       quorvane \"/l=INPUT\"... \"/o=FOLDER\" [KIND...]\n"
          "Converts a list file (ClrMamePro or RomCenter DAT, ClrMamePro scan log, GoodTools have,\n"
          "miss or rename list) into the chosen kind of output:\n" +
          kinds +
@@ -42,15 +44,22 @@ std::string Usage() {
          "  /f=PATTERN  removes the sets whose names match PATTERN (\"*\" any text, \"?\" one\n"
          "              character); with /keep the matching sets are kept and the others removed,\n"
          "              /desc matches the descriptions, /nocase lets letter case not matter\n"
+         "Several /l= with /s= merge all inputs into one list (\"MultiList\"), which the list\n"
+         "operations then work on. Several /l= with /o=FOLDER convert each input into FOLDER, once\n"
+         "per kind switch given (/cmdat without any), named after the list's description; /cmdat\n"
+         "with /rcdat, or /txt with /get, would write the same files. Inputs that fail (folders and\n"
+         "rename logs among several inputs are skipped) are reported after the others are done.\n"
          "/irc= sends the list (set names, descriptions or both) or its statistics (extra) to the\n"
          "running IRC client (WeeChat with its fifo plugin) after the operations; the list is then\n"
          "written only when /s= or a kind switch is given.\n"
          "Messages (what the operations removed or added, what the written file lacks) go to\n"
-         "standard error. Any argument containing \"/\" selects the conversion; no window is opened.\n"
+         "standard error. An argument beginning with an option (/l= /s= /m= /r= /f= /o= /irc=) or\n"
+         "being a switch selects the conversion; no window is opened.\n"
          "\n"
-         "Exit status: 0 done, 2 no input option, an empty filter pattern or a bad /irc= value,\n"
-         "3 a list named by /l=, /m= or /r= cannot be loaded, 4 the IRC client cannot be reached,\n"
-         "5 output cannot be written, 6 output would overwrite an input.\n";
+         "Exit status: 0 done, 2 a usage error (no input option, an empty filter pattern, several\n"
+         "inputs without /s= or /o=, an /irc= value other than names, desc, both, extra, ...), 3 a\n"
+         "list named by /l=, /m= or /r= cannot be loaded, 4 the IRC client cannot be reached, 5\n"
+         "output cannot be written, 6 output would overwrite an input.\n";
 }
 
 #ifdef QUORVANE_WITH_GUI

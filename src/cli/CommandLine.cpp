@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -15,6 +17,7 @@
 #include "operations/Filter.h"
 #include "operations/LoadFile.h"
 #include "operations/Merge.h"
+#include "operations/MultiFile.h"
 #include "operations/OutputName.h"
 #include "operations/RemoveByComparison.h"
 #include "operations/SaveList.h"
@@ -83,9 +86,27 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+namespace {
+
+// The options of the conversion mode, each the beginning of an argument.
+const char* const kOptionPrefixes[] = {"/l=", "/L=", "/s=", "/S=", "/m=", "/r=", "/f=", "/o=", "/irc="};
+
+// Whether `arg` is one of the kind switches, in either case.
+bool IsKindSwitch(const std::string& arg, const OutputFormat& format) {
+  return format.commandSwitch != nullptr && (arg == format.commandSwitch || arg == ToUpperAscii(format.commandSwitch));
+}
+
+}  // namespace
+
 bool IsConversionMode(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
-    if (arg.find('/') != std::string::npos) return true;
+    for (const char* option : kOptionPrefixes) {
+      if (StartsWith(arg, option)) return true;
+    }
+    if (arg == "/keep" || arg == "/desc" || arg == "/nocase") return true;
+    for (const OutputFormat& format : OutputFormats()) {
+      if (IsKindSwitch(arg, format)) return true;
+    }
   }
   return false;
 }
@@ -94,22 +115,19 @@ ConversionRequest ParseConversionArguments(const std::vector<std::string>& args)
   ConversionRequest request;
   // The switches count only as whole arguments, in either case; the first
   // kind in the table's order that is given decides.
-  bool chosen = false;
   for (const OutputFormat& format : OutputFormats()) {
-    if (format.commandSwitch == nullptr) continue;
-    const std::string upper = ToUpperAscii(format.commandSwitch);
-    for (const std::string& arg : args) {
-      if (arg == format.commandSwitch || arg == upper) {
-        request.kind = format.kind;
-        chosen = true;
-        request.kindGiven = true;
-        break;
-      }
+    if (std::any_of(args.begin(), args.end(), [&](const std::string& arg) { return IsKindSwitch(arg, format); })) {
+      if (request.kinds.empty()) request.kind = format.kind;
+      request.kinds.push_back(format.kind);
     }
-    if (chosen) break;
   }
-  request.hasInput = FindPathOption(args, "/l=", "/L=", request.inputPath);
   request.hasOutput = FindPathOption(args, "/s=", "/S=", request.outputPath);
+  request.hasOutputFolder = FindPathOption(args, "/o=", "/o=", request.outputFolder);
+  for (const std::string& arg : args) {
+    if (StartsWith(arg, "/l=") || StartsWith(arg, "/L=")) request.inputPaths.push_back(OptionValue(arg, 3));
+  }
+  request.hasInput = !request.inputPaths.empty();
+  if (request.hasInput) request.inputPath = request.inputPaths.front();
   for (const std::string& arg : args) {
     if (StartsWith(arg, "/m=")) request.steps.push_back({ListStep::Kind::Merge, OptionValue(arg, 3)});
     if (StartsWith(arg, "/r=")) request.steps.push_back({ListStep::Kind::Remove, OptionValue(arg, 3)});
@@ -172,12 +190,145 @@ int RunStep(SetList& list, const ListStep& step, const ConversionRequest& reques
     return kExitLoadFailed;
   }
   if (step.kind == ListStep::Kind::Merge) {
-    Merge(list, *other->list, false, context);
+    Merge(list, std::move(*other->list), false, context);
   } else {
     RemoveByComparison(list, *other->list, context);
   }
   DropAtExit(std::move(other->list));
   return kExitOk;
+}
+
+// What is wrong with the arguments, found before anything is loaded; empty
+// when nothing is.
+std::string UsageError(const ConversionRequest& request, const std::vector<std::string>& args) {
+  if (!request.hasOutputFolder) {
+    if (request.inputPaths.size() > 1 && request.outputPath.empty()) {
+      return "several inputs are merged into \"/s=FILE\" or each converted into \"/o=FOLDER\": give one of them";
+    }
+    return {};
+  }
+  if (request.outputFolder.empty()) return "\"/o=\" names no folder";
+  const bool sendsToIrc =
+      std::any_of(args.begin(), args.end(), [](const std::string& arg) { return StartsWith(arg, "/irc="); });
+  if (!request.outputPath.empty() || !request.steps.empty() || sendsToIrc) {
+    return "\"/o=FOLDER\" converts each input as it is, without \"/s=\", \"/m=\", \"/r=\", \"/f=\" or \"/irc=\"";
+  }
+  // Kinds that share an extension would write the same file for each input.
+  for (size_t first = 0; first < request.kinds.size(); ++first) {
+    for (size_t second = first + 1; second < request.kinds.size(); ++second) {
+      if (DefaultExtension(request.kinds[first]) != DefaultExtension(request.kinds[second])) continue;
+      return std::string("\"") + FindOutputFormat(request.kinds[first])->commandSwitch + "\" and \"" +
+             FindOutputFormat(request.kinds[second])->commandSwitch + "\" would write the same files: choose one";
+    }
+  }
+  return {};
+}
+
+// Reads the inputs of a multi-file run one ahead, on a second thread: the
+// next list is read while the current one is merged or written. The
+// messages of a read are shown when its list's turn comes.
+class ReadAhead {
+ public:
+  ReadAhead(const std::vector<std::string>& paths, InputUse use, const ReadOptions& options, Messenger& messenger)
+      : paths_(paths), use_(use), options_(options), messenger_(messenger) {}
+
+  LoadedInput operator()(size_t index, OperationContext&) {
+    std::future<Read> current = index == nextIndex_ && next_.valid()
+                                    ? std::move(next_)
+                                    : std::async(std::launch::deferred, ReadInput, paths_[index], use_, options_);
+    if (index + 1 < paths_.size()) {
+      next_ = std::async(std::launch::async, ReadInput, paths_[index + 1], use_, options_);
+      nextIndex_ = index + 1;
+    }
+    Read read = current.get();
+    read.messages.ReplayTo(messenger_);
+    return std::move(read.input);
+  }
+
+ private:
+  struct Read {
+    LoadedInput input;
+    BufferedMessenger messages;
+  };
+  static Read ReadInput(const std::string& path, InputUse use, const ReadOptions& options) {
+    Read read;
+    CommandLineContext context(read.messages);
+    read.input = LoadInput(path, use, options, context);
+    return read;
+  }
+
+  const std::vector<std::string>& paths_;
+  const InputUse use_;
+  const ReadOptions& options_;
+  Messenger& messenger_;
+  std::future<Read> next_;
+  size_t nextIndex_ = 0;
+};
+
+// One line for an input or output of a multi-file run that went wrong.
+void ReportProblem(const MultiFileProblem& problem, std::ostream& errors) {
+  switch (problem.kind) {
+    case MultiFileProblem::Kind::Skipped:
+      errors << "quorvane: skipped " << problem.path << ": ";
+      if (problem.inputKind == FileKind::Folder) {
+        errors << "a folder is scanned only as the one input";
+      } else if (problem.inputKind == FileKind::GoodRenameLog) {
+        errors << "a rename log is read only as the one input";
+      } else {
+        errors << LoadFailureCause(problem.read, problem.path);
+      }
+      break;
+    case MultiFileProblem::Kind::NotLoaded:
+      errors << "quorvane: cannot load " << problem.path << ": " << LoadFailureCause(problem.read, problem.path);
+      break;
+    case MultiFileProblem::Kind::NotWritten:
+      errors << "quorvane: cannot write " << problem.path << ": " << WriteFailureCause(problem.path);
+      break;
+    case MultiFileProblem::Kind::WouldOverwriteInput:
+      errors << "quorvane: refusing to overwrite the input file " << problem.path;
+      break;
+  }
+  errors << "\n";
+}
+
+// The problems one by one, then the summary message.
+void ReportMultiFileRun(const MultiFileReport& report, Messenger& messenger, std::ostream& errors) {
+  for (const MultiFileProblem& problem : report.problems) ReportProblem(problem, errors);
+  ShowMultiFileSummary(report, messenger);
+}
+
+// A list that could not be read counts first, then a refused output, then
+// one that could not be written.
+int MultiFileStatus(const MultiFileReport& report) {
+  const auto has = [&](std::initializer_list<MultiFileProblem::Kind> kinds) {
+    return std::any_of(report.problems.begin(), report.problems.end(), [&](const MultiFileProblem& problem) {
+      return std::find(kinds.begin(), kinds.end(), problem.kind) != kinds.end();
+    });
+  };
+  if (has({MultiFileProblem::Kind::Skipped, MultiFileProblem::Kind::NotLoaded})) return kExitLoadFailed;
+  if (has({MultiFileProblem::Kind::WouldOverwriteInput})) return kExitWouldOverwriteInput;
+  if (has({MultiFileProblem::Kind::NotWritten})) return kExitWriteFailed;
+  return kExitOk;
+}
+
+// "/o=FOLDER": each input into the folder, once per kind given.
+int ConvertEachInput(const ConversionRequest& request, const ReadOptions& options, Messenger& messenger,
+                     std::ostream& errors) {
+  std::string folder = request.outputFolder;
+  if (folder.back() != '/') folder += '/';
+  struct stat status {};
+  // With its trailing "/", a path that is no folder fails as well.
+  if (stat(folder.c_str(), &status) != 0) {
+    errors << "quorvane: cannot write into " << request.outputFolder << ": " << std::strerror(errno) << "\n";
+    return kExitWriteFailed;
+  }
+  const std::vector<OutputKind> kinds =
+      request.kinds.empty() ? std::vector<OutputKind>{OutputKind::ClrMameProDat} : request.kinds;
+  CommandLineContext context(messenger);
+  ReadAhead ahead(request.inputPaths, InputUse::Convert, options, messenger);
+  const MultiFileReport report = ConvertEach(request.inputPaths, folder, kinds, options, context, std::ref(ahead));
+  ReportMultiFileRun(report, messenger, errors);
+  return MultiFileStatus(report);
 }
 
 // Sends to the running IRC client as the buttons of the send dialog do,
@@ -199,6 +350,12 @@ int SendToIrc(const SetList& list, IrcRequest request, OperationContext& context
   return result == Result::Failed ? kExitIrcFailed : kExitOk;
 }
 
+// Hands the list to DropAtExit however the run ends.
+struct ListOwner {
+  std::unique_ptr<SetList> list;
+  ~ListOwner() { DropAtExit(std::move(list)); }
+};
+
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
@@ -207,14 +364,6 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
     errors << "quorvane: no input file given (use \"/l=FILE\")\n";
     return kExitNoInput;
   }
-  for (const IrcRequest irc : request.irc) {
-    if (irc == IrcRequest::Invalid) {
-      errors << "quorvane: \"/irc=\" takes names, desc, both or extra\n";
-      return kExitUsage;
-    }
-  }
-  // Sending to IRC writes the list only when an output is asked for.
-  const bool write = request.irc.empty() || request.hasOutput || request.kindGiven;
   // Messages of the writers, the folder scan and the list operations go to
   // standard error, one line each; the notes of the maintenance are for
   // interactive callers only.
@@ -225,38 +374,63 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
       return kExitUsage;
     }
   }
+  for (const IrcRequest irc : request.irc) {
+    if (irc == IrcRequest::Invalid) {
+      errors << "quorvane: \"/irc=\" takes names, desc, both or extra\n";
+      return kExitUsage;
+    }
+  }
+  if (const std::string usage = UsageError(request, args); !usage.empty()) {
+    errors << "quorvane: " << usage << "\n";
+    return kExitUsage;
+  }
+
+  const ReadOptions options = ReadOptionsFromSettings();
+  if (request.hasOutputFolder) return ConvertEachInput(request, options, messenger, errors);
+  const bool merging = request.inputPaths.size() > 1;
 
   // The list of the first merge or removal is read on a second thread while
   // the input is read: the two reads are independent, and the wait halves
   // where a second core is free. Later ones are read when their turn comes.
-  const ReadOptions options = ReadOptionsFromSettings();
-  const auto firstOther = std::find_if(request.steps.begin(), request.steps.end(),
-                                       [](const ListStep& step) { return step.kind != ListStep::Kind::Filter; });
+  // Several inputs keep the second thread busy themselves.
+  const auto firstOther = merging ? request.steps.end()
+                                  : std::find_if(request.steps.begin(), request.steps.end(), [](const ListStep& step) {
+                                      return step.kind != ListStep::Kind::Filter;
+                                    });
   std::future<std::unique_ptr<OtherList>> preread;
   if (firstOther != request.steps.end()) {
     preread = std::async(std::launch::async, ReadOtherList, firstOther->value, options);
   }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(QUORVANE_FREE_AT_EXIT)
-  std::unique_ptr<SetList> owner = std::make_unique<SetList>();
-  SetList& list = *owner;
-#else
-  SetList& list = *new SetList;  // see DropAtExit
-#endif
   CommandLineContext context(messenger);
-  const ReadResult read = LoadFile(list, request.inputPath, true, options, context);
-  if (read.result == Result::Failed) {
-    errors << "quorvane: cannot load " << request.inputPath << ": " << LoadFailureCause(read, request.inputPath)
-           << "\n";
-    return kExitLoadFailed;
+  ListOwner owner;
+  MultiFileReport merged;
+  if (merging) {
+    // Several inputs are merged into a new list, as the window's "Mischen"
+    // of several dropped files does without keeping the current list.
+    owner.list = NewMultiList("", options.userName, time(nullptr));
+    ReadAhead ahead(request.inputPaths, InputUse::Merge, options, messenger);
+    merged = MergeAll(*owner.list, request.inputPaths, options, context, std::ref(ahead));
+    ReportMultiFileRun(merged, messenger, errors);
+  } else {
+    owner.list = std::make_unique<SetList>();
+    const ReadResult read = LoadFile(*owner.list, request.inputPath, true, options, context);
+    if (read.result == Result::Failed) {
+      errors << "quorvane: cannot load " << request.inputPath << ": " << LoadFailureCause(read, request.inputPath)
+             << "\n";
+      return kExitLoadFailed;
+    }
   }
+  SetList& list = *owner.list;
+  // Sending to IRC writes the list only when an output is asked for.
+  const bool write = request.irc.empty() || request.hasOutput || !request.kinds.empty();
 
   // The writers' own path rule: without "/s=" beside the input, named after
   // it. The list's path is the input's, for a folder without the trailing
   // "/" (else "roms/" would give "roms/.dat").
   const std::string& input = list.filePath.empty() ? request.inputPath : list.filePath;
   const std::string output = CompleteOutputPath(request.outputPath, input, request.kind);
-  std::vector<std::string> inputs = {request.inputPath};
+  std::vector<std::string> inputs = request.inputPaths;
   for (const ListStep& step : request.steps) {
     if (step.kind != ListStep::Kind::Filter) inputs.push_back(step.value);
   }
@@ -278,15 +452,18 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
     if (status != kExitOk) return status;
   }
 
+  // Inputs of a merge that could not be read were reported already; the
+  // list of the others is written all the same.
+  const int mergeStatus = MultiFileStatus(merged);
   if (write && SaveList(list, output, request.kind, context) != Result::Done) {
     errors << "quorvane: cannot write " << output << ": " << WriteFailureCause(output) << "\n";
-    return kExitWriteFailed;
+    return mergeStatus != kExitOk ? mergeStatus : kExitWriteFailed;
   }
   for (const IrcRequest irc : request.irc) {
     const int status = SendToIrc(list, irc, context);
-    if (status != kExitOk) return status;
+    if (status != kExitOk) return mergeStatus != kExitOk ? mergeStatus : status;
   }
-  return kExitOk;
+  return mergeStatus;
 }
 
 }  // namespace quorvane

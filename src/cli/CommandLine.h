@@ -19,8 +19,10 @@ enum ConversionStatus : int {
   kExitWouldOverwriteInput = 6,
 };
 
-// Conversion mode is chosen when any argument after the program name holds
-// a "/".
+// Conversion mode is chosen when an argument after the program name begins
+// with one of the options ("/l=", "/s=", "/m=", ...) or is one of the whole
+// switches (the kind switches, "/keep", "/desc", "/nocase"). Other arguments
+// are files and folders for the window to open (a Linux path holds "/").
 bool IsConversionMode(const std::vector<std::string>& args);
 
 // A list operation of the command line, run on the loaded list before it is
@@ -40,13 +42,21 @@ enum class IrcRequest { Names, Descriptions, Both, ExtraInfo, Invalid };
 // list operations in the order they stand, and what goes to IRC.
 struct ConversionRequest {
   bool hasInput = false;
-  std::string inputPath;
+  std::string inputPath;  // the first input
+  // Every "/l=" (or "/L="), in argument order. Several are merged into one
+  // list, or with "/o=" each is converted on its own.
+  std::vector<std::string> inputPaths;
   std::string outputPath;
+  // "/o=FOLDER": each input is converted into the folder, once per kind.
+  bool hasOutputFolder = false;
+  std::string outputFolder;
+  // The first kind switch given in the table's order decides a single
+  // output; "/o=" writes every kind given (`kinds`, in the table's order).
   OutputKind kind = OutputKind::ClrMameProDat;
-  // Whether "/s=" or a kind switch was given: with "/irc=" the list is
-  // written only then.
+  std::vector<OutputKind> kinds;
+  // Whether "/s=" was given: with "/irc=" the list is written only then or
+  // when a kind switch is given.
   bool hasOutput = false;
-  bool kindGiven = false;
   std::vector<ListStep> steps;
   // For every "/f=": keep the matching sets (else remove them), match the
   // descriptions (else the names), let letter case not matter.
@@ -59,8 +69,9 @@ struct ConversionRequest {
 ConversionRequest ParseConversionArguments(const std::vector<std::string>& args);
 
 // Loads the input, links it, runs the list operations and writes it in the
-// chosen kind, then sends to IRC what "/irc=" asks for. Prints the operations' messages, one line each, and on failure
-// one line naming the file and the cause; returns the exit status.
+// chosen kind, then sends to IRC what "/irc=" asks for. Prints the
+// operations' messages, one line each, and on failure one line naming the
+// file and the cause; returns the exit status.
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors);
 
 }  // namespace quorvane

@@ -50,8 +50,12 @@ class OperationContext {
   void ResetProgress(bool full) { ReportProgress(full ? 1 : 0, 1); }
   // Throws ExCancel when the user asked to cancel.
   void PollCancel() {
-    if (progress_ != nullptr && progress_->CheckCancel()) throw ExCancel();
+    if (CancelRequested()) throw ExCancel();
   }
+  // Whether the user asked to cancel since the last poll, for work that
+  // stops only at points of its own choosing (between the files of a
+  // multi-file run) instead of throwing.
+  bool CancelRequested() { return progress_ != nullptr && progress_->CheckCancel(); }
 
   void Tell(int textId, int captionId, MessageIcon icon, const std::vector<std::string>& args = {});
   // A maintenance note (caption "Info") for an interactive caller only.

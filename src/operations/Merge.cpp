@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 
 #include "model/SetList.h"
 #include "platform/StringTable.h"
@@ -66,9 +67,12 @@ class Merger {
         resourcesBefore_(receiving.resources.size()) {}
 
   // Sets of the other list's games (or resources) into the receiving list;
-  // a new set goes to the array of the same kind.
-  void MergeSets(const std::vector<SetRecord>& sets, bool resources, double total) {
-    for (const SetRecord& original : sets) {
+  // a new set goes to the array of the same kind. From a const array the
+  // new sets are copied; from another they are moved (a list that is
+  // dropped after the merge).
+  template <typename Sets>
+  void MergeSets(Sets& sets, bool resources, double total) {
+    for (auto& original : sets) {
       context_.PollCancel();
       // Only a list that was linked has links; one loaded for merging has none.
       std::optional<SetRecord> unlinked;
@@ -82,9 +86,14 @@ class Merger {
       if (sameKind != nullptr) Fold(*sameKind, set);
       if (otherKind != nullptr) Fold(*otherKind, set);
       if (sameKind == nullptr && otherKind == nullptr) {
-        (resources ? receiving_.resources : receiving_.games).push_back(set);
         ++setsAdded;
         romsAdded += static_cast<int>(set.roms.size());
+        std::vector<SetRecord>& target = resources ? receiving_.resources : receiving_.games;
+        if constexpr (std::is_const_v<Sets>) {
+          target.push_back(set);
+        } else {
+          target.push_back(unlinked ? std::move(*unlinked) : std::move(original));
+        }
       }
       done_ += 1;
       context_.ReportProgress(done_, total);
@@ -116,7 +125,12 @@ class Merger {
 
 }  // namespace
 
-Result Merge(SetList& receiving, const SetList& other, bool quiet, OperationContext& context) {
+namespace {
+
+// `Other` is a const list, whose sets are copied, or one whose sets may be
+// taken.
+template <typename Other>
+Result MergeLists(SetList& receiving, Other& other, bool quiet, OperationContext& context) {
   Merger merger(receiving, context);
   try {
     const double total = static_cast<double>(other.SetCount());
@@ -140,6 +154,16 @@ Result Merge(SetList& receiving, const SetList& other, bool quiet, OperationCont
   const Result folded = receiving.FoldDuplicates(context);
   if (folded != Result::Done) return folded;
   return receiving.LinkSets(context);
+}
+
+}  // namespace
+
+Result Merge(SetList& receiving, const SetList& other, bool quiet, OperationContext& context) {
+  return MergeLists(receiving, other, quiet, context);
+}
+
+Result Merge(SetList& receiving, SetList&& other, bool quiet, OperationContext& context) {
+  return MergeLists(receiving, other, quiet, context);
 }
 
 }  // namespace quorvane

@@ -15,5 +15,8 @@ class SetList;
 // is then half merged and meant to be dropped), or what folding or linking
 // gave. The links of `other` are never carried over.
 Result Merge(SetList& receiving, const SetList& other, bool quiet, OperationContext& context);
+// The same for an `other` list that is dropped afterwards: the sets it adds
+// are moved over instead of copied, and `other` is left without them.
+Result Merge(SetList& receiving, SetList&& other, bool quiet, OperationContext& context);
 
 }  // namespace quorvane

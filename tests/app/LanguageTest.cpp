@@ -16,6 +16,7 @@
 #include "app/FilterDialog.h"
 #include "app/GoodLogDialog.h"
 #include "app/MainDialog.h"
+#include "app/MultiFileDialog.h"
 #include "app/ProgressDialog.h"
 #include "app/ScanOptionsDialog.h"
 #include "app/ServerAddressDialog.h"
@@ -90,6 +91,7 @@ TEST_F(LanguageTest, EnglishFileCoversEveryText) {
       {kDialogSettings, true, [this] { return std::make_unique<SettingsDialog>(messages); }},
       {kDialogScanOptions, true, [] { return std::make_unique<ScanOptionsDialog>(); }},
       {kDialogGoodLog, true, [] { return std::make_unique<GoodLogDialog>(); }},
+      {kDialogMultiFile, true, [] { return std::make_unique<MultiFileDialog>(3); }},
   };
   for (const DialogCase& c : cases) {
     SCOPED_TRACE("dialog " + std::to_string(c.id));
@@ -115,6 +117,8 @@ TEST_F(LanguageTest, LanguageFileSwitchesTheWholeInterface) {
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Label1030"))->text(), QStringLiteral("Samples"));
     ProgressDialog progress;
     EXPECT_EQ(progress.findChild<QPushButton*>(QStringLiteral("2"))->text(), QStringLiteral("Cancel"));
+    // A caption with the number of files in its place.
+    EXPECT_EQ(MultiFileDialog(3).windowTitle(), QStringLiteral("3 files"));
     AboutDialog about;
     EXPECT_TRUE(
         about.findChild<QLabel*>(QStringLiteral("1054"))->text().endsWith(QString::fromLatin1(kBuildDate).left(4)));

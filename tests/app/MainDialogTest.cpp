@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <filesystem>
 
 #include "GuiTestSupport.h"
 #include "app/MainDialog.h"
@@ -302,8 +303,11 @@ TEST_F(MainDialogTest, ADroppedFileIsLoaded) {
     data->setUrls(urls);
     return data;
   };
-  std::unique_ptr<QMimeData> two(mime({tiny, kNeoGeoDat}));
-  QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, two.get(), Qt::LeftButton, Qt::NoModifier);
+  // Only local files can be read.
+  std::unique_ptr<QMimeData> remote(new QMimeData);
+  remote->setUrls(
+      {QUrl::fromLocalFile(QString::fromStdString(tiny)), QUrl(QStringLiteral("https://example.org/a.dat"))});
+  QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, remote.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&window, &refused);
   EXPECT_FALSE(refused.isAccepted());
 
@@ -326,6 +330,184 @@ TEST_F(MainDialogTest, ADroppedRenameLogAsksWhichNamesFirst) {
   window.DropFile(dir.File("rename.log"));
   EXPECT_EQ(dialogs.shown, std::vector<std::string>{"GoodLogDialog"});
   EXPECT_TRUE(messages.messages.empty());
+  EXPECT_EQ(Field("1000").toStdString(), tiny);
+}
+
+// Several files dropped at once: the multi-file dialog, then the conversion
+// into a chosen folder or the merge into one list.
+class MultiDropTest : public MainDialogTest {
+ protected:
+  MultiDropTest() {
+    first = dir.File("first.dat");
+    second = dir.File("second.dat");
+    test::WriteFile(first,
+                    "clrmamepro ( name f description \"First List\" )\n"
+                    "game ( name one rom ( name r1 size 1 crc 11 ) )\n");
+    test::WriteFile(second,
+                    "clrmamepro ( name s description \"Second List\" )\n"
+                    "game ( name two rom ( name r2 size 2 crc 22 ) rom ( name r3 size 3 crc 33 ) )\n");
+    out = dir.File("out");
+    mkdir(out.c_str(), 0700);
+  }
+  // Drops `paths` on the window as a file manager does.
+  void Drop(const std::vector<std::string>& paths) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const std::string& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    QCoreApplication::processEvents();
+  }
+  // Answers the multi-file dialog: the boxes `clicks`, then the button.
+  void Choose(std::vector<const char*> clicks, const char* button) {
+    dialogs.actions.push_back([clicks, button](QDialog& dialog) {
+      for (const char* id : clicks) dialog.findChild<QAbstractButton*>(QString::fromLatin1(id))->click();
+      return test::Click(dialog, button);
+    });
+  }
+  std::string first;
+  std::string second;
+  std::string out;
+};
+
+TEST_F(MultiDropTest, CreateWritesEachFileIntoTheChosenFolder) {
+  Load(tiny);
+  Choose({}, "1073");  // batch files only, as the dialog starts
+  files.answers.push_back(out);
+  Drop({first, second});
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{"MultiFileDialog"});
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_EQ(test::ReadFile(out + "/First List.bat").substr(0, 11), "@echo off\r\n");
+  EXPECT_TRUE(std::filesystem::exists(out + "/Second List.bat"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), std::filesystem::directory_iterator()), 2);
+  // The folder question is the scan's; its answer is the next save folder.
+  ASSERT_EQ(files.asked.size(), 2u);
+  EXPECT_EQ(files.asked[1].first, "folder");
+  EXPECT_EQ(files.asked[1].second.title, QStringLiteral(" "));
+  std::string saved;
+  ASSERT_TRUE(ReadRegString(kRegPaths, "SavePath", saved));
+  EXPECT_EQ(saved, out + "/");
+  EXPECT_EQ(Field("1000").toStdString(), tiny);  // the current list stays
+
+  // A folder among the files is reported once; the others are converted.
+  // The folder question starts in the last save folder; cancelled, it ends
+  // the command quietly.
+  Choose({"1068"}, "1073");
+  files.answers.push_back(out);
+  Drop({first, dir.File("out"), second});
+  ExpectMessages({{kStrMultiErrors, kStrCaptionError, MessageIcon::Stop}});
+  EXPECT_TRUE(std::filesystem::exists(out + "/Second List.dat"));
+  EXPECT_EQ(files.asked[2].second.path, out + "/");
+  messages.messages.clear();
+  Choose({}, "1073");
+  files.answers.push_back("");
+  Drop({first, second});
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_TRUE(window.isEnabled());
+}
+
+TEST_F(MultiDropTest, MergeMakesANewMultiListOrAddsToTheCurrentOne) {
+  WriteRegString(kRegOptions, "Prefix", "Klaus");
+  WriteRegString(kRegPaths, "SavePath", out + "/");
+  Load(tiny);
+  Choose({}, "1019");
+  Drop({first, second});
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_EQ(Field("1000").toStdString(), out + "/MultiList.dat");
+  EXPECT_EQ(Field("1002"), QStringLiteral("MultiList"));
+  const QString version = Field("1008");
+  EXPECT_EQ(version.size(), 10);  // today, as YYYY-MM-DD
+  EXPECT_EQ(Field("1003"), QStringLiteral("MultiList (") + version + QStringLiteral(")"));
+  EXPECT_EQ(Field("1009"), QStringLiteral("Klaus"));
+  EXPECT_EQ(Field("1015"), QStringLiteral("2"));
+  EXPECT_EQ(Field("1016"), QStringLiteral("3"));
+  EXPECT_TRUE(Button("1022")->isEnabled());
+
+  // Keeping the current data adds to it and tells how much.
+  Load(tiny);
+  Choose({"1072"}, "1019");
+  Drop({first, second, tiny});
+  ExpectMessages({{kStrSetsAdded, kStrCaptionInfo, MessageIcon::Information}});
+  EXPECT_EQ(messages.messages[0].args, (std::vector<std::string>{"2", "3"}));
+  EXPECT_EQ(Field("1000").toStdString(), tiny);
+  EXPECT_EQ(Field("1002"), QStringLiteral("Tiny"));
+  EXPECT_EQ(Field("1015"), QStringLiteral("4"));
+}
+
+// Nothing could be read: the summary says so, and the empty list is the
+// result instead of a cancel.
+TEST_F(MultiDropTest, MergeOfNothingReadableIsNoCancel) {
+  Load(tiny);
+  test::WriteFile(dir.File("junk.dat"), "not a list\n");
+  test::WriteFile(dir.File("empty.dat"), "clrmamepro ( name e )\n");
+  Choose({}, "1019");
+  Drop({dir.File("junk.dat"), dir.File("empty.dat")});
+  ExpectMessages({{kStrMultiErrors, kStrCaptionError, MessageIcon::Stop}});
+  EXPECT_EQ(Field("1002"), QStringLiteral("MultiList"));
+  EXPECT_EQ(Field("1015"), QStringLiteral("0"));
+
+  messages.messages.clear();
+  Choose({}, "1019");
+  Drop({dir.File("empty.dat"), dir.File("empty.dat")});
+  ExpectMessages({{kStrMultiAllEmpty, kStrCaptionInfo, MessageIcon::Information}});
+}
+
+TEST_F(MultiDropTest, CancelledMergeKeepsTheCurrentList) {
+  // Lists big enough for the merge to be running when cancel is pressed.
+  std::vector<std::string> lists;
+  for (int list = 0; list < 4; ++list) {
+    std::string text;
+    for (int set = 0; set < 20000; ++set) {
+      text += "game ( name s" + std::to_string(list) + "_" + std::to_string(set) + " rom ( name r size 8 crc " +
+              std::to_string(set + 1) + " ) )\n";
+    }
+    lists.push_back(dir.File("big" + std::to_string(list) + ".dat"));
+    test::WriteFile(lists.back(), text);
+  }
+  Load(tiny);
+  bool pressed = false;
+  QTimer poller;
+  QObject::connect(&poller, &QTimer::timeout, [&] {
+    auto* progress = window.findChild<ProgressDialog*>();
+    if (progress == nullptr || !progress->isVisible()) return;
+    progress->findChild<QPushButton*>(QStringLiteral("2"))->click();
+    pressed = true;
+    poller.stop();
+  });
+  poller.start(0);
+  Choose({"1072"}, "1019");
+  Drop(lists);
+  EXPECT_TRUE(pressed);
+  ExpectMessages({{kStrCancelled, kStrCaptionWarning, MessageIcon::Exclamation},
+                  {kStrSetsAdded, kStrCaptionInfo, MessageIcon::Information}});
+  EXPECT_EQ(messages.messages[1].args, (std::vector<std::string>{"0", "0"}));
+  EXPECT_EQ(Field("1015"), QStringLiteral("2"));
+  EXPECT_EQ(window.List().SetCount(), 2u);
+  EXPECT_TRUE(window.isEnabled());
+}
+
+// "quorvane FILE": the window opens with the file loaded, as a drop.
+TEST_F(MultiDropTest, FilesGivenAtStartAreOpenedOnceTheWindowShows) {
+  const std::string relative = std::filesystem::relative(tiny).string();
+  window.OpenAtStart({relative});
+  QTimer::singleShot(0, &window, [&] { window.accept(); });
+  window.exec();
+  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_EQ(Field("1000").toStdString(), tiny);
+  EXPECT_EQ(Field("1002"), QStringLiteral("Tiny"));
+
+  // A path that does not exist is reported; several files open the
+  // multi-file dialog.
+  window.show();
+  dialogs.actions.push_back(test::Press("2"));
+  window.OpenAtStart({dir.File("missing.dat"), first, second});
+  QCoreApplication::processEvents();
+  ExpectMessages({{kStrLoadFailed, kStrCaptionError, MessageIcon::Stop}});
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{"MultiFileDialog"});
   EXPECT_EQ(Field("1000").toStdString(), tiny);
 }
 

@@ -12,6 +12,7 @@
 #include "app/FileTypeDialog.h"
 #include "app/FilterDialog.h"
 #include "app/GoodLogDialog.h"
+#include "app/MultiFileDialog.h"
 #include "app/ScanOptionsDialog.h"
 #include "app/ServerAddressDialog.h"
 #include "app/SettingsDialog.h"
@@ -418,6 +419,101 @@ TEST_F(FilterDialogTest, ShowsTheStoredValuesAndWritesAllFourOnOk) {
   EXPECT_EQ(Pattern()->currentText(), QStringLiteral("*[b*]*"));
   EXPECT_TRUE(Checked("1047"));
   dialog.hide();
+}
+
+}  // namespace quorvane
+
+namespace quorvane {
+
+class MultiFileDialogTest : public ::testing::Test {
+ protected:
+  // The five "make" boxes and the keep box, in the order of their values.
+  std::vector<bool> Ticked(MultiFileDialog& dialog) {
+    std::vector<bool> ticked;
+    for (const char* id : {"1068", "1069", "1070", "1075", "1071", "1072"}) {
+      ticked.push_back(Child<QCheckBox>(dialog, id)->isChecked());
+    }
+    return ticked;
+  }
+  std::vector<uint32_t> Stored() {
+    std::vector<uint32_t> values;
+    for (const char* value : {"CMDat", "RCDat", "Bat", "Txt", "Get", "KeepData"}) {
+      values.push_back(Dword(kRegMulti, value));
+    }
+    return values;
+  }
+
+  test::IsolatedRegistry registry;
+};
+
+TEST_F(MultiFileDialogTest, StartsWithBatchFilesAndCountsTheFiles) {
+  MultiFileDialog dialog(3);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("3 Dateien"));
+  EXPECT_EQ(Ticked(dialog), (std::vector<bool>{false, false, true, false, false, false}));
+  EXPECT_TRUE(Child<QPushButton>(dialog, "1073")->isEnabled());
+  EXPECT_EQ(Child<QCheckBox>(dialog, "1072")->text(), QStringLiteral("Aktuelle Daten behalten"));
+
+  // Cancel writes nothing.
+  EXPECT_EQ(test::Click(dialog, "2"), QDialog::Rejected);
+  EXPECT_EQ(dialog.ChosenMode(), MultiFileDialog::kNone);
+  EXPECT_FALSE(RegKeyExists(kRegMulti));
+}
+
+TEST_F(MultiFileDialogTest, BoxesThatShareAnExtensionClearEachOther) {
+  MultiFileDialog dialog(2);
+  dialog.show();
+  struct Step {
+    const char* click;
+    std::vector<bool> ticked;
+  };
+  const Step steps[] = {
+      {"1068", {true, false, true, false, false, false}},  // ClrMamePro DATs
+      {"1069", {false, true, true, false, false, false}},  // RomCenter clears ClrMamePro
+      {"1068", {true, false, true, false, false, false}},  // and back
+      {"1075", {true, false, true, true, false, false}},   // simple lists
+      {"1071", {true, false, true, false, true, false}},   // Get lists clear simple lists
+      {"1072", {true, false, true, false, true, true}},    // keeping data clears nothing
+      {"1068", {false, false, true, false, true, true}},   // unticking clears no partner
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.click);
+    Child<QCheckBox>(dialog, step.click)->click();
+    EXPECT_EQ(Ticked(dialog), step.ticked);
+  }
+  // "Erstellen" needs some output kind.
+  for (const char* id : {"1070", "1071"}) Child<QCheckBox>(dialog, id)->click();
+  EXPECT_FALSE(Child<QPushButton>(dialog, "1073")->isEnabled());
+  Child<QCheckBox>(dialog, "1071")->click();
+  EXPECT_TRUE(Child<QPushButton>(dialog, "1073")->isEnabled());
+}
+
+TEST_F(MultiFileDialogTest, EitherButtonStoresAllSixValues) {
+  {
+    MultiFileDialog dialog(2);
+    Child<QCheckBox>(dialog, "1068")->click();
+    Child<QCheckBox>(dialog, "1070")->click();
+    EXPECT_EQ(test::Click(dialog, "1073"), QDialog::Accepted);
+    EXPECT_EQ(dialog.ChosenMode(), MultiFileDialog::kCreate);
+    EXPECT_EQ(dialog.Choice(), (MultiSettings{true, false, false, false, false, false}));
+  }
+  EXPECT_EQ(Stored(), (std::vector<uint32_t>{1, 0, 0, 0, 0, 0}));
+  {
+    MultiFileDialog dialog(2);
+    EXPECT_EQ(Ticked(dialog), (std::vector<bool>{true, false, false, false, false, false}));
+    Child<QCheckBox>(dialog, "1072")->click();
+    EXPECT_EQ(test::Click(dialog, "1019"), QDialog::Accepted);
+    EXPECT_EQ(dialog.ChosenMode(), MultiFileDialog::kMerge);
+    EXPECT_TRUE(dialog.Choice().keepData);
+  }
+  EXPECT_EQ(Stored(), (std::vector<uint32_t>{1, 0, 0, 0, 0, 1}));
+
+  // Each value is read only when present; a hive holding both kinds of a
+  // pair shows both.
+  DeleteKeyTree("SOFTWARE\\Quorvane", "Multi");
+  WriteRegDword(kRegMulti, "RCDat", 5);
+  WriteRegDword(kRegMulti, "CMDat", 1);
+  MultiFileDialog dialog(2);
+  EXPECT_EQ(Ticked(dialog), (std::vector<bool>{true, true, true, false, false, false}));
 }
 
 }  // namespace quorvane

@@ -417,3 +417,193 @@ TEST(CommandLine, SendsTheStatisticsAsActions) {
 }
 
 }  // namespace quorvane
+
+namespace quorvane {
+
+TEST(CommandLine, PathsAloneOpenTheWindow) {
+  struct Case {
+    std::vector<std::string> args;
+    bool conversion;
+  };
+  const Case cases[] = {
+      {{"/home/me/MAME.dat"}, false},
+      {{"list.dat", "/usr/share/dats/"}, false},
+      {{"/home/me/bat", "./keep"}, false},
+      {{"/home/me/a.dat", "/l=b.dat"}, true},
+      {{"/L=b.dat"}, true},
+      {{"/o=out"}, true},
+      {{"/irc=names"}, true},
+      {{"/bat"}, true},
+      {{"/GET"}, true},
+      {{"/keep"}, true},
+      {{"/nocase"}, true},
+      {{"/Keep"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    EXPECT_EQ(IsConversionMode(c.args), c.conversion);
+  }
+}
+
+TEST(CommandLine, ParsesSeveralInputsAndKinds) {
+  const ConversionRequest request =
+      ParseConversionArguments({"/L=b.dat", "/txt", "/l=\"a b.dat\"", "/o=\"out dir\"", "/cmdat", "/l=c"});
+  EXPECT_EQ(request.inputPaths, (std::vector<std::string>{"b.dat", "a b.dat", "c"}));
+  EXPECT_EQ(request.inputPath, "b.dat");
+  EXPECT_TRUE(request.hasOutputFolder);
+  EXPECT_EQ(request.outputFolder, "out dir");
+  EXPECT_EQ(request.kinds, (std::vector<OutputKind>{OutputKind::ClrMameProDat, OutputKind::SimpleList}));
+  EXPECT_EQ(request.kind, OutputKind::ClrMameProDat);
+}
+
+class SeveralInputsTest : public ::testing::Test {
+ protected:
+  SeveralInputsTest() {
+    setenv("QUORVANE_REGISTRY", dir.File("registry.reg").c_str(), 1);
+    test::WriteFile(dir.File("a.dat"),
+                    "clrmamepro ( name a description \"List A\" )\n"
+                    "game ( name one rom ( name r1 size 1 crc 11 ) )\n");
+    test::WriteFile(dir.File("b.dat"),
+                    "clrmamepro ( name b description \"List B\" )\n"
+                    "game ( name two rom ( name r2 size 2 crc 22 ) )\n"
+                    "game ( name one rom ( name r3 size 3 crc 33 ) )\n");
+    test::WriteFile(dir.File("junk.dat"), "not a list\n");
+    mkdir(dir.File("out").c_str(), 0700);
+  }
+  ~SeveralInputsTest() override { unsetenv("QUORVANE_REGISTRY"); }
+  std::vector<std::string> Written() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("out"))) {
+      names.push_back(entry.path().filename());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  test::TempDir dir;
+};
+
+const char* const kMultiErrorsLine =
+    "quorvane: Beim Verarbeiten einer oder mehrerer der ausgewählten  Dateien traten Fehler auf. Eventuell sind "
+    "diese Dateien  beschädigt oder besitzen ein unbekanntes Format.\n";
+
+TEST_F(SeveralInputsTest, ConvertsEachIntoTheFolder) {
+  const ProgramRun run = RunProgram(dir.Path(), "/l=a.dat /L=b.dat /o=out /bat /txt");
+  EXPECT_EQ(run.status, kExitOk);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(Written(), (std::vector<std::string>{"List A.bat", "List A.txt", "List B.bat", "List B.txt"}));
+  EXPECT_EQ(test::ReadFile(dir.File("out/List B.txt")), "List B\r\n\r\none\r\ntwo\r\n");
+
+  // Without a kind switch: ClrMameProDATs. A failed file is reported after
+  // the others are written.
+  std::filesystem::remove_all(dir.File("out"));
+  mkdir(dir.File("out").c_str(), 0700);
+  const ProgramRun failed = RunProgram(dir.Path(), "/l=a.dat /l=junk.dat /l=out /l=b.dat '/o=out/'");
+  EXPECT_EQ(failed.status, kExitLoadFailed);
+  EXPECT_EQ(failed.errors, std::string("quorvane: skipped junk.dat: no data or unknown format\n"
+                                       "quorvane: skipped out: a folder is scanned only as the one input\n") +
+                               kMultiErrorsLine);
+  EXPECT_EQ(Written(), (std::vector<std::string>{"List A.dat", "List B.dat"}));
+}
+
+TEST_F(SeveralInputsTest, RefusesToReplaceAnInputAndGoesOn) {
+  // a.dat's list is written as "List B.dat", over a list not read yet.
+  test::WriteFile(dir.File("List B.dat"), test::ReadFile(dir.File("b.dat")));
+  test::WriteFile(dir.File("a.dat"),
+                  "clrmamepro ( name a description \"List B\" )\n"
+                  "game ( name one rom ( name r1 size 1 crc 11 ) )\n");
+  const ProgramRun run = RunProgram(dir.Path(), "/l=a.dat '/l=List B.dat' /o=. /cmdat /bat");
+  EXPECT_EQ(run.status, kExitWouldOverwriteInput);
+  const std::string refused = "quorvane: refusing to overwrite the input file ./List B.dat\n";
+  EXPECT_EQ(run.errors, refused + refused + kMultiErrorsLine);
+  EXPECT_EQ(test::ReadFile(dir.File("List B.dat")), test::ReadFile(dir.File("b.dat")));
+  EXPECT_NE(test::ReadFile(dir.File("List B.bat")).find("two"), std::string::npos);  // the later list wins
+
+  const ProgramRun nowhere = RunProgram(dir.Path(), "/l=a.dat /l=b.dat /o=missing");
+  EXPECT_EQ(nowhere.status, kExitWriteFailed);
+  EXPECT_EQ(nowhere.errors, "quorvane: cannot write into missing: No such file or directory\n");
+}
+
+TEST_F(SeveralInputsTest, UsageErrorsWriteNothing) {
+  const char* const cases[] = {
+      "/l=a.dat /l=b.dat",
+      "/l=a.dat /l=b.dat /s=",
+      "/l=a.dat /o=",
+      "/l=a.dat /l=b.dat /o=out /s=x.dat",
+      "/l=a.dat /l=b.dat /o=out /m=b.dat",
+      "/l=a.dat /l=b.dat /o=out /f=*",
+      "/l=a.dat /l=b.dat /o=out /irc=names",
+      "/l=a.dat /l=b.dat /o=out /cmdat /RCDAT",
+      "/l=a.dat /l=b.dat /o=out /txt /get",
+  };
+  for (const char* arguments : cases) {
+    SCOPED_TRACE(arguments);
+    const ProgramRun run = RunProgram(dir.Path(), arguments);
+    EXPECT_EQ(run.status, kExitUsage);
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_TRUE(Written().empty());
+  }
+  // A single output takes the first kind given, as before.
+  EXPECT_EQ(RunProgram(dir.Path(), "/l=a.dat /s=out/x /txt /get").status, kExitOk);
+  EXPECT_EQ(Written(), std::vector<std::string>{"x.txt"});
+}
+
+TEST_F(SeveralInputsTest, MergesAllIntoOneList) {
+  const ProgramRun run = RunProgram(dir.Path(), "/l=a.dat /l=b.dat /s=out/all.dat");
+  EXPECT_EQ(run.status, kExitOk);
+  EXPECT_EQ(run.errors, "");
+  const std::string all = test::ReadFile(dir.File("out/all.dat"));
+  EXPECT_EQ(all.substr(0, 37), "clrmamepro (\r\n\tname \"MultiList\"\r\n\tdes");
+  EXPECT_NE(all.find("\tdescription \"one\"\r\n\trom ( name \"r1\" size 1 crc 00000011 )\r\n"
+                     "\trom ( name \"r3\" size 3 crc 00000033 )\r\n"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("\tname \"two\""), std::string::npos);
+
+  // List operations follow the merge; a file that failed is reported and
+  // the others are still written.
+  const ProgramRun failed = RunProgram(dir.Path(), "/l=junk.dat /l=a.dat /l=b.dat '/f=t*' /s=out/some.dat");
+  EXPECT_EQ(failed.status, kExitLoadFailed);
+  EXPECT_EQ(failed.errors, std::string("quorvane: skipped junk.dat: no data or unknown format\n") + kMultiErrorsLine +
+                               "quorvane: Es wurden 1 Spiele und 0 ROMs entfernt.\n");
+  EXPECT_NE(test::ReadFile(dir.File("out/some.dat")).find("\tname \"one\""), std::string::npos);
+  EXPECT_EQ(test::ReadFile(dir.File("out/some.dat")).find("\tname \"two\""), std::string::npos);
+
+  // Nothing readable: the empty list is written, and the summary says why.
+  test::WriteFile(dir.File("empty.dat"), "clrmamepro ( name e )\n");
+  const ProgramRun empty = RunProgram(dir.Path(), "/l=empty.dat /l=empty.dat /s=out/none.dat");
+  EXPECT_EQ(empty.status, kExitOk);
+  EXPECT_EQ(empty.errors,
+            "quorvane: Alle ausgewählten Dateien enthalten keine Informationen. Es wurden keine neuen Dateien "
+            "erstellt.\n");
+  EXPECT_EQ(test::ReadFile(dir.File("out/none.dat")).find("game ("), std::string::npos);
+
+  const ProgramRun overwrite = RunProgram(dir.Path(), "/l=a.dat /l=b.dat /s=b.dat");
+  EXPECT_EQ(overwrite.status, kExitWouldOverwriteInput);
+  EXPECT_EQ(test::ReadFile(dir.File("b.dat")).substr(0, 12), "clrmamepro (");
+  EXPECT_EQ(test::ReadFile(dir.File("b.dat")).find("MultiList"), std::string::npos);
+}
+
+TEST_F(SeveralInputsTest, AThousandInputs) {
+  std::string arguments;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string name = "in" + std::to_string(i) + ".dat";
+    test::WriteFile(dir.File(name), "clrmamepro ( name n" + std::to_string(i) + " description \"D" + std::to_string(i) +
+                                        "\" )\ngame ( name g" + std::to_string(i) + " rom ( name r size 1 crc " +
+                                        std::to_string(i + 1) + " ) )\n");
+    arguments += " /l=" + name;
+  }
+  const ProgramRun merged = RunProgram(dir.Path(), arguments + " /s=all.dat");
+  EXPECT_EQ(merged.status, kExitOk);
+  const std::string all = test::ReadFile(dir.File("all.dat"));
+  size_t sets = 0;
+  for (size_t at = all.find("\ngame ("); at != std::string::npos; at = all.find("\ngame (", at + 1)) ++sets;
+  EXPECT_EQ(sets, 1000u);
+
+  const ProgramRun converted = RunProgram(dir.Path(), arguments + " /o=out /get");
+  EXPECT_EQ(converted.status, kExitOk);
+  EXPECT_EQ(Written().size(), 1000u);
+  EXPECT_EQ(test::ReadFile(dir.File("out/D999.txt")).substr(0, 6), "D999\r\n");
+}
+
+}  // namespace quorvane
