@@ -9,8 +9,11 @@ QUORVANE_RUN_PACKAGES=(cmake ninja-build g++ pkg-config zlib1g-dev libminizip-de
 # What only the tests need: GoogleTest, clang with its sanitizer and libFuzzer
 # runtimes, llvm-symbolizer (so sanitizer reports name functions and lines),
 # unzip (a scan test compares with it), strace (a test watches the program sync
-# its output) and clang-format (the format check).
-QUORVANE_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev llvm unzip strace clang-format)
+# its output), clang-format (the format check), and for the IRC end-to-end test
+# an IRC server, WeeChat with its fifo plugin (weechat-headless only recommends
+# the plugins) and Python for the observer.
+QUORVANE_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev llvm unzip strace clang-format ngircd weechat-headless
+  weechat-plugins python3)
 
 # The clang-format of Debian 12, which the format of the sources follows.
 QUORVANE_CLANG_FORMAT=clang-format-14

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the unit tests in a
-# release build, again (the dialog tests too) under AddressSanitizer,
-# UndefinedBehaviorSanitizer and LeakSanitizer, each fuzz target for a bounded
-# time (QUORVANE_FUZZ_SECONDS, default 60 in all), and last the format check.
+# release build, the IRC end-to-end test with that build, the unit tests again
+# (the dialog tests too) under AddressSanitizer, UndefinedBehaviorSanitizer
+# and LeakSanitizer, each fuzz target for a bounded time
+# (QUORVANE_FUZZ_SECONDS, default 60 in all), and last the format check.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -11,6 +12,9 @@ quorvane_install_packages "${QUORVANE_RUN_PACKAGES[@]}" "${QUORVANE_TEST_PACKAGE
 echo "== Release build and unit tests" >&2
 quorvane_build "$QUORVANE_ROOT/build/test" -DCMAKE_BUILD_TYPE=Release
 ctest --test-dir "$QUORVANE_ROOT/build/test" --output-on-failure -j"$(nproc)"
+
+echo "== IRC end-to-end test (ngircd, WeeChat, the command line)" >&2
+timeout 300 "$QUORVANE_ROOT/tests/irc/run_e2e.sh" "$QUORVANE_ROOT/build/test/src/quorvane"
 
 echo "== Sanitizer build (clang, ASan + UBSan + LSan) and unit tests, the dialog tests too" >&2
 # The build lists the tests by running them, so it runs with the same options.

@@ -16,6 +16,7 @@ enum DialogId : int {
   kDialogServer = 130,
   kDialogFilter = 133,
   kDialogSettings = 137,
+  kDialogIrc = 140,
   kDialogScanOptions = 143,
   kDialogMultiFile = 144,
   kDialogGoodLog = 145,

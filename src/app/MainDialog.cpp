@@ -83,7 +83,7 @@ const CommandButton kCommandButtons[] = {
     {kButtonMerge, "Mischen", 1, 0, &MainDialog::Merge},
     {kButtonRemove, "Entfernen", 1, 1, &MainDialog::Remove},
     {kButtonFilter, "Filter", 1, 2, &MainDialog::Filter},
-    {kButtonIrc, "mIRC", 2, 0, nullptr},
+    {kButtonIrc, "IRC", 2, 0, &MainDialog::Irc},
     {kButtonSettings, "Einstellungen", 2, 1, &MainDialog::Settings},
     {kButtonInfo, "Info", 2, 2, &MainDialog::Info},
     {kButtonExit, "Beenden", 2, 3, &MainDialog::Exit},
@@ -458,6 +458,11 @@ void MainDialog::Filter() {
     if (result == Result::Done) list_ = std::move(next);
   }
   RefreshFields();
+}
+
+void MainDialog::Irc() {
+  IrcDialog dialog(*list_, messenger_, irc_, this);
+  dialogs_.Run(dialog);
 }
 
 void MainDialog::Settings() {

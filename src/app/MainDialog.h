@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/IrcDialog.h"
 #include "model/Result.h"
 
 class QLineEdit;
@@ -45,6 +46,8 @@ class MainDialog : public QDialog {
   ~MainDialog() override;
 
   const SetList& List() const { return *list_; }
+  // Where "IRC" sends to; the running client unless a test says otherwise.
+  void SetIrcConnection(IrcConnection connection) { irc_ = std::move(connection); }
 
   // Shows the list's header, counts and size; enables the buttons whose
   // commands make sense for it.
@@ -65,6 +68,8 @@ class MainDialog : public QDialog {
   void Remove();
   // Keeps or removes the sets that match a pattern, on a copy of the list.
   void Filter();
+  // The send dialog on the current list.
+  void Irc();
   void Settings();
   void Info();
   void Exit();
@@ -124,6 +129,7 @@ class MainDialog : public QDialog {
   Messenger& messenger_;
   std::unique_ptr<SetList> list_;
   bool busy_ = false;
+  IrcConnection irc_ = IrcConnection::Running();
 
   // What the fields show; edits of the header reach the list only through
   // StoreFields.

@@ -52,6 +52,7 @@ SettingsDialog::SettingsDialog(Messenger& messenger, QWidget* parent) : QDialog(
   lines_ = stored.lines;
   delay_ = stored.delay;
   goodToolsOption_ = stored.goodToolsOption;
+  ircFifo_ = stored.ircFifo;
 
   auto* general = new QGroupBox(QStringLiteral("Allgemein"), this);
   general->setObjectName(QStringLiteral("GroupGeneral"));
@@ -69,7 +70,7 @@ SettingsDialog::SettingsDialog(Messenger& messenger, QWidget* parent) : QDialog(
   generalLayout->addWidget(prefixEdit_, 0, 1);
   generalLayout->addWidget(explanation, 1, 0, 1, 2);
 
-  auto* irc = new QGroupBox(QStringLiteral("mIRC"), this);
+  auto* irc = new QGroupBox(QStringLiteral("IRC"), this);
   irc->setObjectName(QStringLiteral("GroupIrc"));
   floodCheck_ = new QCheckBox(QStringLiteral("Flood-Schutz aktivieren"), irc);
   floodCheck_->setObjectName(QStringLiteral("1064"));
@@ -84,7 +85,12 @@ SettingsDialog::SettingsDialog(Messenger& messenger, QWidget* parent) : QDialog(
   ircLayout->addWidget(NamedLabel("Label1052", QStringLiteral("Zeilenanzahl ohne Pause"), irc), 2, 0);
   ircLayout->addWidget(linesEdit_, 2, 1);
   ircLayout->addWidget(extraBarCheck_, 3, 0, 1, 2);
-  ircLayout->setRowStretch(4, 1);
+  // The client's remote-control pipe; empty: the running client's is found.
+  ircFifoEdit_ = new QLineEdit(irc);
+  ircFifoEdit_->setObjectName(QStringLiteral("EditIrcFifo"));
+  ircLayout->addWidget(NamedLabel("LabelIrcFifo", QStringLiteral("FIFO von WeeChat (leer: suchen)"), irc), 4, 0, 1, 2);
+  ircLayout->addWidget(ircFifoEdit_, 5, 0, 1, 2);
+  ircLayout->setRowStretch(6, 1);
 
   auto* goodTools = new QGroupBox(QStringLiteral("GoodTools"), this);
   goodTools->setObjectName(QStringLiteral("GroupGoodTools"));
@@ -118,6 +124,7 @@ SettingsDialog::SettingsDialog(Messenger& messenger, QWidget* parent) : QDialog(
   delayEdit_->setText(QString::number(delay_));
   linesEdit_->setText(QString::number(lines_));
   extraBarCheck_->setChecked(extraBar_);
+  ircFifoEdit_->setText(PathToQString(ircFifo_));
   EnableFloodEdits();
 
   connect(floodCheck_, &QCheckBox::toggled, this, [this](bool checked) {
@@ -162,12 +169,14 @@ void SettingsDialog::accept() {
   // What the user typed is kept byte for byte when unchanged.
   if (prefixEdit_->text() != ToQString(prefix_)) prefix_ = ToBytes(prefixEdit_->text());
   if (goodToolsEdit_->text() != ToQString(goodToolsOption_)) goodToolsOption_ = ToBytes(goodToolsEdit_->text());
+  if (ircFifoEdit_->text() != PathToQString(ircFifo_)) ircFifo_ = PathFromQString(ircFifoEdit_->text().trimmed());
   StoreOptionSettings({.userName = prefix_,
                        .extraBar = extraBar_,
                        .floodProtection = floodProtection_,
                        .lines = lines_,
                        .delay = delay_,
-                       .goodToolsOption = goodToolsOption_});
+                       .goodToolsOption = goodToolsOption_,
+                       .ircFifo = ircFifo_});
   QDialog::accept();
 }
 

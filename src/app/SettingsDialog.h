@@ -10,8 +10,9 @@ namespace quorvane {
 
 class Messenger;
 
-// "Einstellungen": the user's name, the mIRC sending options and the
-// GoodTools database option of SOFTWARE\Quorvane\Options, read when the dialog opens and written on OK.
+// "Einstellungen": the user's name, the IRC sending options and pipe, and the
+// GoodTools database option of SOFTWARE\Quorvane\Options, read when the dialog
+// opens and written on OK.
 // The registry button removes every entry of the program instead; the
 // dialog then ends with OK and RegistryRemoved(), after which the program
 // ends without writing anything.
@@ -43,6 +44,7 @@ class SettingsDialog : public QDialog {
   int lines_ = 10;
   bool extraBar_ = true;
   std::string goodToolsOption_;
+  std::string ircFifo_;
   bool registryRemoved_ = false;
 
   QLineEdit* prefixEdit_;
@@ -51,6 +53,7 @@ class SettingsDialog : public QDialog {
   QLineEdit* linesEdit_;
   QCheckBox* extraBarCheck_;
   QLineEdit* goodToolsEdit_;
+  QLineEdit* ircFifoEdit_;
 };
 
 }  // namespace quorvane

@@ -31,7 +31,7 @@ std::string Usage() {
          "       quorvane \"/l=INPUT\" [\"/m=FILE\"] [\"/r=FILE\"] [\"/f=PATTERN\" [/keep] [/desc] [/nocase]]\n"
          "                [\"/s=OUTPUT\"] [" +
          switches +
-         "]\n"
+         "] [/irc=names|desc|both|extra]\n"
          "       quorvane \"/l=INPUT\" \"/l=INPUT\"... [list operations] \"/s=OUTPUT\" [KIND]\n"
          "       quorvane \"/l=INPUT\"... \"/o=FOLDER\" [KIND...]\n"
          "Converts a list file (ClrMamePro or RomCenter DAT, ClrMamePro scan log, GoodTools have,\n"
@@ -49,12 +49,16 @@ std::string Usage() {
          "per kind switch given (/cmdat without any), named after the list's description; /cmdat\n"
          "with /rcdat, or /txt with /get, would write the same files. Inputs that fail (folders and\n"
          "rename logs among several inputs are skipped) are reported after the others are done.\n"
+         "/irc= sends the list (set names, descriptions or both) or its statistics (extra) to the\n"
+         "running IRC client (WeeChat with its fifo plugin) after the operations; the list is then\n"
+         "written only when /s= or a kind switch is given.\n"
          "Messages (what the operations removed or added, what the written file lacks) go to\n"
          "standard error. An argument beginning with an option (/l= /s= /m= /r= /f= /o= /irc=) or\n"
          "being a switch selects the conversion; no window is opened.\n"
          "\n"
-         "Exit status: 0 written, 2 a usage error (no input option, an empty filter pattern, several\n"
-         "inputs without /s= or /o=, ...), 3 a list named by /l=, /m= or /r= cannot be loaded, 5\n"
+         "Exit status: 0 done, 2 a usage error (no input option, an empty filter pattern, several\n"
+         "inputs without /s= or /o=, an /irc= value other than names, desc, both, extra, ...), 3 a\n"
+         "list named by /l=, /m= or /r= cannot be loaded, 4 the IRC client cannot be reached, 5\n"
          "output cannot be written, 6 output would overwrite an input.\n";
 }
 

@@ -13,6 +13,7 @@
 
 #include "cli/StreamMessenger.h"
 #include "export/OutputFile.h"
+#include "mirc/SendList.h"
 #include "model/SetList.h"
 #include "operations/Filter.h"
 #include "operations/LoadFile.h"
@@ -21,6 +22,7 @@
 #include "operations/OutputName.h"
 #include "operations/RemoveByComparison.h"
 #include "operations/SaveList.h"
+#include "platform/IrcClient.h"
 #include "platform/StringTable.h"
 #include "settings/SettingsProblems.h"
 #include "util/PathUtil.h"
@@ -69,6 +71,14 @@ std::string OptionValue(const std::string& arg, size_t optionLength) {
   return std::string(StripQuotes(std::string_view(arg).substr(optionLength)));
 }
 
+IrcRequest ParseIrcRequest(const std::string& value) {
+  if (value == "names") return IrcRequest::Names;
+  if (value == "desc") return IrcRequest::Descriptions;
+  if (value == "both") return IrcRequest::Both;
+  if (value == "extra") return IrcRequest::ExtraInfo;
+  return IrcRequest::Invalid;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};
@@ -113,7 +123,7 @@ ConversionRequest ParseConversionArguments(const std::vector<std::string>& args)
       request.kinds.push_back(format.kind);
     }
   }
-  FindPathOption(args, "/s=", "/S=", request.outputPath);
+  request.hasOutput = FindPathOption(args, "/s=", "/S=", request.outputPath);
   request.hasOutputFolder = FindPathOption(args, "/o=", "/o=", request.outputFolder);
   for (const std::string& arg : args) {
     if (StartsWith(arg, "/l=") || StartsWith(arg, "/L=")) request.inputPaths.push_back(OptionValue(arg, 3));
@@ -124,6 +134,7 @@ ConversionRequest ParseConversionArguments(const std::vector<std::string>& args)
     if (StartsWith(arg, "/m=")) request.steps.push_back({ListStep::Kind::Merge, OptionValue(arg, 3)});
     if (StartsWith(arg, "/r=")) request.steps.push_back({ListStep::Kind::Remove, OptionValue(arg, 3)});
     if (StartsWith(arg, "/f=")) request.steps.push_back({ListStep::Kind::Filter, OptionValue(arg, 3)});
+    if (StartsWith(arg, "/irc=")) request.irc.push_back(ParseIrcRequest(OptionValue(arg, 5)));
     request.keepMatching = request.keepMatching || arg == "/keep";
     request.matchDescriptions = request.matchDescriptions || arg == "/desc";
     request.ignoreCase = request.ignoreCase || arg == "/nocase";
@@ -322,6 +333,25 @@ int ConvertEachInput(const ConversionRequest& request, const ReadOptions& option
   return MultiFileStatus(report);
 }
 
+// Sends to the running IRC client as the buttons of the send dialog do,
+// with the stored sending options. Exit status 4 when the client took
+// nothing (message 104).
+int SendToIrc(const SetList& list, IrcRequest request, OperationContext& context) {
+  IrcClient client = IrcClient::FromSettings();
+  const IrcSendOptions options = LoadIrcSendOptions();
+  Result result = Result::Done;
+  switch (request) {
+    case IrcRequest::Names: result = SendListToMirc(list, SendMode::Names, client, options, context); break;
+    case IrcRequest::Descriptions:
+      result = SendListToMirc(list, SendMode::Descriptions, client, options, context);
+      break;
+    case IrcRequest::Both: result = SendListToMirc(list, SendMode::Both, client, options, context); break;
+    case IrcRequest::ExtraInfo: result = SendExtraInfo(list, client, options.extraBar, context); break;
+    case IrcRequest::Invalid: break;
+  }
+  return result == Result::Failed ? kExitIrcFailed : kExitOk;
+}
+
 // Hands the list to DropAtExit however the run ends.
 struct ListOwner {
   std::unique_ptr<SetList> list;
@@ -346,6 +376,12 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
   for (const ListStep& step : request.steps) {
     if (step.kind == ListStep::Kind::Filter && step.value.empty()) {
       messenger.ShowMessage(kStrFilterInvalid, kStrCaptionError, MessageIcon::Stop);
+      return kExitUsage;
+    }
+  }
+  for (const IrcRequest irc : request.irc) {
+    if (irc == IrcRequest::Invalid) {
+      errors << "quorvane: \"/irc=\" takes names, desc, both or extra\n";
       return kExitUsage;
     }
   }
@@ -391,6 +427,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
     }
   }
   SetList& list = *owner.list;
+  // Sending to IRC writes the list only when an output is asked for.
+  const bool write = request.irc.empty() || request.hasOutput || !request.kinds.empty();
 
   // The writers' own path rule: without "/s=" beside the input, named after
   // it. The list's path is the input's, for a folder without the trailing
@@ -402,7 +440,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
     if (step.kind != ListStep::Kind::Filter) inputs.push_back(step.value);
   }
   for (const std::string& named : inputs) {
-    if (SameFile(output, named)) {
+    if (write && SameFile(output, named)) {
       errors << "quorvane: refusing to overwrite the input file " << output << " (give another \"/s=FILE\")\n";
       return kExitWouldOverwriteInput;
     }
@@ -425,14 +463,19 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
   // "/s=out/" or "/s=/dev/full" would otherwise become "out/.dat" or
   // "/dev/full.dat"; the writers refuse such a path, and the reason names it
   // as given.
-  if (const OutputPathFault fault = CheckOutputPath(request.outputPath); fault != OutputPathFault::None) {
+  if (const OutputPathFault fault = write ? CheckOutputPath(request.outputPath) : OutputPathFault::None;
+      fault != OutputPathFault::None) {
     errors << "quorvane: cannot write " << request.outputPath << ": "
            << (fault == OutputPathFault::Folder ? "it names a folder" : "not a regular file") << "\n";
     return mergeStatus != kExitOk ? mergeStatus : kExitWriteFailed;
   }
-  if (SaveList(list, output, request.kind, context) != Result::Done) {
+  if (write && SaveList(list, output, request.kind, context) != Result::Done) {
     errors << "quorvane: cannot write " << output << ": " << WriteFailureCause(output) << "\n";
     return mergeStatus != kExitOk ? mergeStatus : kExitWriteFailed;
+  }
+  for (const IrcRequest irc : request.irc) {
+    const int status = SendToIrc(list, irc, context);
+    if (status != kExitOk) return mergeStatus != kExitOk ? mergeStatus : status;
   }
   return mergeStatus;
 }

@@ -14,6 +14,7 @@ enum ConversionStatus : int {
   kExitNoInput = 2,  // or another usage error
   kExitUsage = 2,
   kExitLoadFailed = 3,
+  kExitIrcFailed = 4,  // the IRC client cannot be reached
   kExitWriteFailed = 5,
   kExitWouldOverwriteInput = 6,
 };
@@ -33,8 +34,12 @@ struct ListStep {
   std::string value;  // the file or the pattern
 };
 
-// What the arguments ask for: input, output (empty = default), kind, and the
-// list operations in the order they stand.
+// What "/irc=" sends to the running IRC client after the list is written:
+// the list with names, descriptions or both, or the statistics ("extra").
+enum class IrcRequest { Names, Descriptions, Both, ExtraInfo, Invalid };
+
+// What the arguments ask for: input, output (empty = default), kind, the
+// list operations in the order they stand, and what goes to IRC.
 struct ConversionRequest {
   bool hasInput = false;
   std::string inputPath;  // the first input
@@ -49,18 +54,24 @@ struct ConversionRequest {
   // output; "/o=" writes every kind given (`kinds`, in the table's order).
   OutputKind kind = OutputKind::ClrMameProDat;
   std::vector<OutputKind> kinds;
+  // Whether "/s=" was given: with "/irc=" the list is written only then or
+  // when a kind switch is given.
+  bool hasOutput = false;
   std::vector<ListStep> steps;
   // For every "/f=": keep the matching sets (else remove them), match the
   // descriptions (else the names), let letter case not matter.
   bool keepMatching = false;
   bool matchDescriptions = false;
   bool ignoreCase = false;
+  // Every "/irc=", in the order given.
+  std::vector<IrcRequest> irc;
 };
 ConversionRequest ParseConversionArguments(const std::vector<std::string>& args);
 
 // Loads the input, links it, runs the list operations and writes it in the
-// chosen kind. Prints the operations' messages, one line each, and on failure
-// one line naming the file and the cause; returns the exit status.
+// chosen kind, then sends to IRC what "/irc=" asks for. Prints the
+// operations' messages, one line each, and on failure one line naming the
+// file and the cause; returns the exit status.
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors);
 
 }  // namespace quorvane

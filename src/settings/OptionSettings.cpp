@@ -11,6 +11,7 @@ OptionSettings LoadOptionSettings() {
   options.lines = stored.Get(settings::kFloodLines);
   options.delay = stored.Get(settings::kFloodDelay);
   options.goodToolsOption = stored.Get(settings::kGoodToolsOption);
+  options.ircFifo = stored.Get(settings::kIrcFifo);
   return options;
 }
 
@@ -22,6 +23,7 @@ void StoreOptionSettings(const OptionSettings& options) {
   writer.Set(settings::kFloodLines, options.lines);
   writer.Set(settings::kFloodDelay, options.delay);
   writer.Set(settings::kGoodToolsOption, options.goodToolsOption);
+  writer.Set(settings::kIrcFifo, options.ircFifo);
   writer.Commit();
 }
 

@@ -18,6 +18,9 @@ inline constexpr Setting<bool> kFloodProtection{kRegOptions, "FloodProtection", 
 inline constexpr Setting<int32_t> kFloodLines{kRegOptions, "Lines", 10};
 inline constexpr Setting<int32_t> kFloodDelay{kRegOptions, "Delay", 10000};
 inline constexpr Setting<std::string> kGoodToolsOption{kRegOptions, "GoodToolsOption", ""};
+// The IRC client's remote-control pipe; empty: the running client's pipe is
+// looked for.
+inline constexpr Setting<std::string> kIrcFifo{kRegOptions, "IrcFifo", ""};
 
 }  // namespace settings
 
@@ -28,6 +31,7 @@ struct OptionSettings {
   int32_t lines = settings::kFloodLines.defaultValue;  // sent without a pause
   int32_t delay = settings::kFloodDelay.defaultValue;  // the pause, in milliseconds
   std::string goodToolsOption = settings::kGoodToolsOption.defaultValue;
+  std::string ircFifo = settings::kIrcFifo.defaultValue;
 
   bool operator==(const OptionSettings&) const = default;
 };

@@ -103,10 +103,12 @@ TEST_F(SettingsDialogTest, OkStoresTheValuesThatTheNextDialogShows) {
     Child<QLineEdit>(dialog, "1052")->setText(QStringLiteral("1"));
     Child<QCheckBox>(dialog, "1065")->click();
     Child<QLineEdit>(dialog, "1066")->setText(QStringLiteral("-db all"));
+    Child<QLineEdit>(dialog, "EditIrcFifo")->setText(QStringLiteral(" /run/user/1000/weechat/fifo "));
     EXPECT_EQ(test::Click(dialog, "1032"), QDialog::Accepted);
   }
   EXPECT_EQ(LoadOptionSettings().userName, "J\xC3\xBCrgen");
   EXPECT_EQ(LoadOptionSettings().goodToolsOption, "-db all");
+  EXPECT_EQ(LoadOptionSettings().ircFifo, "/run/user/1000/weechat/fifo");
   EXPECT_EQ(Dword(kRegOptions, "FloodProtection"), 1u);
   EXPECT_EQ(Dword(kRegOptions, "Delay"), 60000u);
   EXPECT_EQ(Dword(kRegOptions, "Lines"), 1u);
@@ -120,6 +122,7 @@ TEST_F(SettingsDialogTest, OkStoresTheValuesThatTheNextDialogShows) {
   EXPECT_EQ(Child<QLineEdit>(again, "1053")->text(), QStringLiteral("60000"));
   EXPECT_FALSE(Child<QCheckBox>(again, "1065")->isChecked());
   EXPECT_EQ(Child<QLineEdit>(again, "1066")->text(), QStringLiteral("-db all"));
+  EXPECT_EQ(Child<QLineEdit>(again, "EditIrcFifo")->text(), QStringLiteral("/run/user/1000/weechat/fifo"));
   EXPECT_EQ(test::Click(again, "2"), QDialog::Rejected);
 }
 

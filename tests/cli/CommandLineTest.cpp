@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -442,6 +443,107 @@ TEST(CommandLine, ListsFromProgramsAndCrcFiles) {
   test::WriteFile(dir.File("nes.crc"), "[nes]\n1234 = Game (U) | 1990 | Maker\n");
   EXPECT_EQ(RunProgram(dir.Path(), "'/l=nes.crc' /s=crc.dat").status, kExitOk);
   EXPECT_NE(test::ReadFile(dir.File("crc.dat")).find("\tname \"Game (1990) (Maker) (U)\""), std::string::npos);
+}
+
+namespace {
+
+// A running IRC client for the program: a WeeChat pipe where the program
+// looks for one, with this test as its reader. The program's settings and
+// folders point into a temporary folder while the object lives.
+class FakeIrcClient {
+ public:
+  FakeIrcClient() {
+    std::filesystem::create_directories(dir.File("run/weechat"));
+    pipe_ = dir.File("run/weechat/weechat_fifo_1");
+    mkfifo(pipe_.c_str(), 0600);
+    reader_ = open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
+    setenv("HOME", dir.Path().c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", dir.File("run").c_str(), 1);
+    // The user's own WeeChat must never get the test's lines.
+    unsetenv("XDG_CACHE_HOME");
+    unsetenv("XDG_DATA_HOME");
+    setenv("QUORVANE_REGISTRY", dir.File("registry.reg").c_str(), 1);
+  }
+  ~FakeIrcClient() {
+    close(reader_);
+    unsetenv("QUORVANE_REGISTRY");
+  }
+  // What the program wrote into the pipe so far.
+  std::string Received() const {
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = read(reader_, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+    return bytes;
+  }
+  // The client ends: nobody reads the pipe any more.
+  void Stop() {
+    close(reader_);
+    reader_ = -1;
+  }
+
+  test::TempDir dir;
+
+ private:
+  std::string pipe_;
+  int reader_ = -1;
+};
+
+}  // namespace
+
+TEST(CommandLine, SendsToIrcAfterTheOperationsAndWritesOnlyWhenAsked) {
+  FakeIrcClient client;
+  test::WriteFile(client.dir.File("a.dat"),
+                  "clrmamepro ( name a description \"A list\" )\n"
+                  "game ( name one description One rom ( name r1 size 1 crc 11 ) )\n"
+                  "game ( name two description Two rom ( name r2 size 2 crc 22 ) )\n");
+  const std::string header =
+      "*/msg * \x02"
+      "A list ROMs (1):\x02\n";
+  const std::string end =
+      "*/msg * \x02"
+      "End of list\x02\n";
+
+  // The filter runs first; without "/s=" or a kind nothing is written.
+  ProgramRun run = RunProgram(client.dir.Path(), "/l=a.dat /f=two /irc=desc");
+  EXPECT_EQ(run.status, kExitOk);
+  EXPECT_EQ(run.errors.rfind("quorvane: Es wurden 1 Spiele", 0), 0u) << run.errors;
+  EXPECT_EQ(client.Received(), header + "*/msg * \x02\xC2\xB7\x02 One\n" + end);
+  EXPECT_FALSE(std::filesystem::exists(client.dir.File("a.txt")));
+
+  run = RunProgram(client.dir.Path(), "/l=a.dat /irc=names /irc=both /txt");
+  EXPECT_EQ(run.status, kExitOk);
+  EXPECT_TRUE(std::filesystem::exists(client.dir.File("a.txt")));
+  const std::string received = client.Received();
+  EXPECT_NE(received.find("*/msg * \x02\xC2\xB7\x02 two\n"), std::string::npos);
+  EXPECT_NE(received.find("*/msg * \x02\xC2\xB7\x02 Two \x03"
+                          "15[two]\x03\n"),
+            std::string::npos);
+
+  // A value it does not know is a usage error before anything is loaded.
+  run = RunProgram(client.dir.Path(), "/l=a.dat /irc=all /s=b.dat");
+  EXPECT_EQ(run.status, kExitUsage);
+  EXPECT_FALSE(std::filesystem::exists(client.dir.File("b.dat")));
+  EXPECT_EQ(client.Received(), "");
+
+  // Without a client: message 104 and status 4, after the list was written.
+  client.Stop();
+  run = RunProgram(client.dir.Path(), "/l=a.dat /irc=names /s=b.dat");
+  EXPECT_EQ(run.status, kExitIrcFailed);
+  EXPECT_EQ(run.errors,
+            "quorvane: Senden an IRC ist fehlgeschlagen. WeeChat läuft evtl. nicht, oder die FIFO-Erweiterung ist "
+            "nicht aktiv.\n");
+  EXPECT_TRUE(std::filesystem::exists(client.dir.File("b.dat")));
+}
+
+TEST(CommandLine, SendsTheStatisticsAsActions) {
+  FakeIrcClient client;
+  test::WriteFile(client.dir.File("have.txt"), "You have 1 of 2 known X (1) roms\r\n\r\nA\r\n");
+  test::WriteFile(client.dir.File("registry.reg"),
+                  "Windows Registry Editor Version 5.00\r\n\r\n[SOFTWARE\\Quorvane\\Options]\r\n"
+                  "\"ExtraBar\"=dword:00000000\r\n");
+  const ProgramRun run = RunProgram(client.dir.Path(), "/l=have.txt /irc=extra");
+  EXPECT_EQ(run.status, kExitOk);
+  EXPECT_EQ(client.Received(), "*/me - X (1) stats:\n*/me - Max\x02 2 \x02- Have\x02 1 \x02- Miss\x02 1 \x02\n");
 }
 
 }  // namespace quorvane
