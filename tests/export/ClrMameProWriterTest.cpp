@@ -43,7 +43,7 @@ TEST(ClrMameProWriter, WritesTheExactLayout) {
             "clrmamepro (\r\n\tauthor \"Me\"\r\n)\r\n\r\n"
             "game (\r\n\tname \"clone\"\r\n\tdescription \"Clone \"X\"\r\nline\"\r\n\tcloneof \"parent\"\r\n"
             "\trom ( name \"a.bin\" merge \"a.bin\" size 4096 crc 00000abc )\r\n"
-            "\trom ( name \"big\" size -2147483648 crc 00000001 )\r\n"
+            "\trom ( name \"big\" size 2147483648 crc 00000001 )\r\n"
             "\tsampleof \"parent\"\r\n\tsample \"s\"\r\n\trebuildto \"r\"\r\n)\r\n\r\n"
             "game (\r\n\tname \"parent\"\r\n\tdescription \"parent\"\r\n\tyear \"1980\"\r\n"
             "\trom ( name \"a.bin\" size 4096 crc 00000abc )\r\n"

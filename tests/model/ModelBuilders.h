@@ -6,7 +6,7 @@
 
 namespace quorvane::test {
 
-inline RomRecord Rom(const std::string& name, uint32_t size, uint32_t crc, const std::string& mergeName = "") {
+inline RomRecord Rom(const std::string& name, uint64_t size, uint32_t crc, const std::string& mergeName = "") {
   RomRecord rom;
   rom.name = name;
   rom.size = size;
