@@ -131,7 +131,8 @@ class XmlDatReader {
     context_.PollCancel();
     SetRecord set;
     // A BIOS set is a resource; like a ClrMamePro resource block it has no
-    // parents and merges nothing.
+    // parents, merges nothing and holds no disks, so an XML list and the
+    // ClrMamePro DAT of the same version give the same list.
     const bool game = !resource && xml_.Attribute("isbios") != "yes";
     for (const XmlAttribute& attribute : xml_.Attributes()) {
       const std::string_view key = attribute.name;
@@ -156,7 +157,7 @@ class XmlDatReader {
         if (event != Event::StartTag) return false;
         const std::string_view name = xml_.Name();
         bool read = true;
-        if (name == "rom" || name == "disk") {
+        if (name == "rom" || (name == "disk" && game)) {
           ReadRom(game, name == "disk");
           read = Skip();
         } else if (name == "sample") {

@@ -168,6 +168,7 @@ std::string_view XmlScanner::Attribute(std::string_view name) const {
 
 void XmlScanner::CollectText(bool on) {
   collecting_ = on;
+  collectDepth_ = openEnds_.size();
   lastWasCr_ = false;
   text_.clear();
 }
@@ -263,20 +264,21 @@ XmlScanner::Step XmlScanner::ScanText() {
     pos_ = end;
     return Step::Done;
   }
+  const bool collecting = collecting_ && openEnds_.size() == collectDepth_;
   size_t from = pos_;
   while (from < end) {
     const void* amp = std::memchr(data_ + from, '&', end - from);
     const size_t stop = amp != nullptr ? static_cast<size_t>(static_cast<const char*>(amp) - data_) : end;
-    if (collecting_) AppendText(data_ + from, data_ + stop);
+    if (collecting) AppendText(data_ + from, data_ + stop);
     if (amp == nullptr) break;
     size_t after = 0;
     std::string reference;
-    const Step step = ScanReference(stop, after, collecting_ ? &reference : nullptr);
+    const Step step = ScanReference(stop, after, collecting ? &reference : nullptr);
     if (step != Step::Done) {
       pos_ = stop;  // a reference cut by the block end is read again after a refill
       return step;
     }
-    if (collecting_ && text_.size() < kMaxMarkup) {
+    if (collecting && text_.size() < kMaxMarkup) {
       text_ += reference;
       lastWasCr_ = false;
     }
@@ -491,13 +493,13 @@ bool XmlScanner::SkipPast(std::string_view terminator, bool asText) {
     const char* found =
         static_cast<const char*>(memmem(data_ + pos_, len_ - pos_, terminator.data(), terminator.size()));
     if (found != nullptr) {
-      if (asText && collecting_) AppendText(data_ + pos_, found);
+      if (asText && collecting_ && openEnds_.size() == collectDepth_) AppendText(data_ + pos_, found);
       pos_ = static_cast<size_t>(found - data_) + terminator.size();
       return true;
     }
     // Keep what may be the start of the terminator; the rest is passed.
     const size_t keep = std::max(pos_, len_ - std::min(len_, terminator.size() - 1));
-    if (asText && collecting_) AppendText(data_ + pos_, data_ + keep);
+    if (asText && collecting_ && openEnds_.size() == collectDepth_) AppendText(data_ + pos_, data_ + keep);
     pos_ = keep;
     if (!Refill(pos_)) return false;
   }

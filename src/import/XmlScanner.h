@@ -55,9 +55,10 @@ class XmlScanner {
   // The value of the attribute `name`, or empty.
   std::string_view Attribute(std::string_view name) const;
 
-  // While on, the text inside elements (references replaced, CDATA taken as
-  // it stands, line ends as LF) is gathered into Text(); the text beyond
-  // kMaxMarkup is dropped.
+  // While on, the text of the element open when it was turned on (references
+  // replaced, CDATA taken as it stands, line ends as LF; not the text of
+  // elements inside it) is gathered into Text(); text beyond kMaxMarkup is
+  // dropped.
   void CollectText(bool on);
   const std::string& Text() const { return text_; }
 
@@ -116,6 +117,7 @@ class XmlScanner {
   std::string decoded_;
 
   bool collecting_ = false;
+  size_t collectDepth_ = 0;
   bool lastWasCr_ = false;
   std::string text_;
 };
