@@ -31,7 +31,7 @@ echo "== Fuzzing" >&2
 # units grown from these seeds run to megabytes, and replaying what earlier
 # runs kept would eat more of the time each run.
 shared_data="$QUORVANE_ROOT/../shared/data"
-declare -A real_seeds=([fuzz_clrmamepro]="clrmamepro listinfo" [fuzz_romcenter]="romcenter")
+declare -A real_seeds=([fuzz_clrmamepro]="clrmamepro listinfo" [fuzz_romcenter]="romcenter" [fuzz_xmldat]="xml")
 fuzzers=("$QUORVANE_ROOT"/build/sanitize/fuzz/fuzz_*)
 total="${QUORVANE_FUZZ_SECONDS:-60}"
 each=$(( total / ${#fuzzers[@]} ))
