@@ -338,7 +338,8 @@ XmlScanner::Step XmlScanner::ScanStartTag() {
     }
     // Attributes stand apart from the name and from each other.
     if (i == before || !(ClassOf(c) & kNameStart)) return Step::Bad;
-    RawAttribute attribute{};
+    // Filled in place: the vector keeps its room from tag to tag.
+    RawAttribute& attribute = raw_.emplace_back();
     attribute.nameAt = i;
     while (i < len_ && (ClassOf(data[i]) & kNameChar)) ++i;
     attribute.nameSize = i - attribute.nameAt;
@@ -372,7 +373,6 @@ XmlScanner::Step XmlScanner::ScanStartTag() {
     }
     attribute.valueSize = i - attribute.valueAt;
     ++i;
-    raw_.push_back(attribute);
   }
 
   name_.assign(data + nameAt, nameSize);

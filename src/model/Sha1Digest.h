@@ -8,6 +8,23 @@
 
 namespace quorvane {
 
+namespace sha1_detail {
+
+// The value of each hexadecimal digit; kNoDigit for any other byte.
+inline constexpr uint8_t kNoDigit = 0x10;
+struct HexDigits {
+  uint8_t value[256] = {};
+  constexpr HexDigits() {
+    for (uint8_t& v : value) v = kNoDigit;
+    for (int c = '0'; c <= '9'; ++c) value[c] = static_cast<uint8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) value[c] = static_cast<uint8_t>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c) value[c] = static_cast<uint8_t>(c - 'A' + 10);
+  }
+};
+inline constexpr HexDigits kHexDigits{};
+
+}  // namespace sha1_detail
+
 // A ROM's SHA-1: its 20 bytes kept inline, so a list of hundreds of
 // thousands of ROMs needs no heap block for them. All zeros means that no
 // SHA-1 is known (the text of 40 zeros reads as none too).
@@ -27,13 +44,17 @@ class Sha1Digest {
   // otherwise the digest stays as it was and false is returned.
   bool Parse(std::string_view text) {
     if (text.size() != kDigits) return false;
+    // Every ROM of a modern list has one: a table lookup per digit, and one
+    // test for a bad digit at the end.
     uint8_t parsed[kBytes];
+    uint8_t bad = 0;
     for (size_t i = 0; i < kBytes; ++i) {
-      const int high = HexValue(text[2 * i]);
-      const int low = HexValue(text[2 * i + 1]);
-      if (high < 0 || low < 0) return false;
+      const uint8_t high = sha1_detail::kHexDigits.value[static_cast<unsigned char>(text[2 * i])];
+      const uint8_t low = sha1_detail::kHexDigits.value[static_cast<unsigned char>(text[2 * i + 1])];
+      bad |= high | low;
       parsed[i] = static_cast<uint8_t>(high << 4 | low);
     }
+    if (bad & sha1_detail::kNoDigit) return false;
     std::memcpy(bytes_, parsed, kBytes);
     return true;
   }
@@ -60,13 +81,6 @@ class Sha1Digest {
   friend std::ostream& operator<<(std::ostream& out, const Sha1Digest& sha1) { return out << sha1.Hex(); }
 
  private:
-  static int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  }
-
   uint8_t bytes_[kBytes] = {};
 };
 
