@@ -52,7 +52,8 @@ struct RomRecord {
   bool extensionCut = false;
   // The list gave this entry as a disk image, whatever its name.
   bool disk = false;
-  // Small fields first: they share the room the 64-bit alignment leaves.
+  // Both digests are byte arrays: they pack behind the small fields without
+  // padding.
   Sha1Digest sha1;
   Md5Text md5;
 
