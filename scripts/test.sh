@@ -35,7 +35,8 @@ echo "== Fuzzing" >&2
 # units grown from these seeds run to megabytes, and replaying what earlier
 # runs kept would eat more of the time each run.
 shared_data="$QUORVANE_ROOT/../shared/data"
-declare -A real_seeds=([fuzz_clrmamepro]="clrmamepro listinfo" [fuzz_romcenter]="romcenter" [fuzz_crcfile]="mess-crc")
+declare -A real_seeds=([fuzz_clrmamepro]="clrmamepro listinfo" [fuzz_romcenter]="romcenter" [fuzz_crcfile]="mess-crc"
+  [fuzz_xmldat]="xml")
 fuzzers=("$QUORVANE_ROOT"/build/sanitize/fuzz/fuzz_*)
 total="${QUORVANE_FUZZ_SECONDS:-60}"
 each=$(( total / ${#fuzzers[@]} ))

@@ -34,8 +34,9 @@ std::string Usage() {
          "] [/irc=names|desc|both|extra]\n"
          "       quorvane \"/l=INPUT\" \"/l=INPUT\"... [list operations] \"/s=OUTPUT\" [KIND]\n"
          "       quorvane \"/l=INPUT\"... \"/o=FOLDER\" [KIND...]\n"
-         "Converts a list file (ClrMamePro or RomCenter DAT, ClrMamePro scan log, GoodTools have,\n"
-         "miss or rename list) into the chosen kind of output:\n" +
+         "Converts a list file (ClrMamePro, RomCenter or Logiqx XML DAT, MAME -listxml output,\n"
+         "ClrMamePro scan log, GoodTools have, miss or rename list, MESS CRC file, emulator or\n"
+         "GoodTools program) into the chosen kind of output:\n" +
          kinds +
          "A folder as INPUT is scanned (sub-folders, ZIP archives and loose files become sets).\n"
          "List operations run after loading, in the order given, before the list is written:\n"

@@ -36,12 +36,13 @@ void AppendRomLine(std::string& out, const RomRecord& rom, bool withMerge) {
     out += "size - ";
   } else {
     out += "size ";
-    // Signed, so sizes of 2^31 and more appear negative; the reader takes
-    // them back modulo 2^32.
-    AppendDecimal(out, static_cast<int32_t>(rom.size));
+    AppendUnsigned(out, rom.size);
     out += ' ';
   }
-  if (rom.crc != 0 || rom.size != 0) {
+  if (rom.crc == 0 && rom.status == DumpStatus::NoDump) {
+    // A ROM nobody has dumped has no CRC; "crc 00000000" would make ROM
+    // managers look for one.
+  } else if (rom.crc != 0 || rom.size != 0) {
     out += "crc ";
     AppendHex8(out, rom.crc);
     out += ' ';
@@ -52,6 +53,16 @@ void AppendRomLine(std::string& out, const RomRecord& rom, bool withMerge) {
     out += "md5 ";
     if (rom.md5.size() < 32) out.append(32 - rom.md5.size(), '0');
     out += rom.md5;
+    out += ' ';
+  }
+  if (rom.HasSha1()) {
+    out += "sha1 ";
+    rom.sha1.AppendHex(out);
+    out += ' ';
+  }
+  if (rom.status != DumpStatus::Good) {
+    out += "flags ";
+    out += DumpStatusWord(rom.status);
     out += ' ';
   }
   out += ")\n";

@@ -18,6 +18,7 @@ enum class OutputKind : int {
   SimpleList = 6,
   GetList = 7,
   LinkList = 8,
+  XmlDat = 9,  // Logiqx XML DAT
 };
 
 // Writes a list in one format. An empty path means the list's own folder
@@ -61,6 +62,8 @@ Result WriteRomCenterDat(const SetList& list, const std::string& path, Operation
 Result WriteBatchFile(const SetList& list, const std::string& path, OperationContext& context);
 Result WriteSimpleList(const SetList& list, const std::string& path, OperationContext& context);
 Result WriteGetList(const SetList& list, const std::string& path, OperationContext& context);
+// Logiqx XML in UTF-8 (text of single-byte lists converted from Windows-1252).
+Result WriteXmlDat(const SetList& list, const std::string& path, OperationContext& context);
 Result WriteLinkList(const SetList& list, const std::string& path, OperationContext& context);
 
 }  // namespace quorvane

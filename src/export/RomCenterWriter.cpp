@@ -106,9 +106,8 @@ class RomCenterWriter {
         line_ += kSeparator;
         if (rom.crc != 0 || rom.size != 0) AppendHex8(line_, rom.crc);
         line_ += kSeparator;
-        // "%d" of the size: 2^31 and more appear negative and read back
-        // modulo 2^32.
-        if (rom.size != 0) AppendDecimal(line_, static_cast<int32_t>(rom.size));
+        // Unsigned, so sizes of 2 GiB and more stay what they are.
+        if (rom.size != 0) AppendUnsigned(line_, rom.size);
         AppendField(game && set.romOf != nullptr ? std::string_view(set.romOf->name) : std::string_view());
         AppendField(game && rom.merge != nullptr ? std::string_view(rom.merge->name) : std::string_view());
         line_ += kSeparator;

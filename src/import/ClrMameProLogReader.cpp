@@ -62,7 +62,7 @@ class ClrMameProLogReader {
     }
     if (line.Field(missingMarker, " [SIZE: ", text)) {
       rom.name = text;
-      if (line.Field(" [SIZE: ", "] [CRC32: ", text)) rom.size = ParseUnsigned(text, 10);
+      if (line.Field(" [SIZE: ", "] [CRC32: ", text)) rom.size = ParseSize(text);
       if (line.Field("] [CRC32: ", kCutToBracket, text)) rom.crc = ParseUnsigned(text, 16);
       AddRom(set, rom);
     }
@@ -79,7 +79,7 @@ class ClrMameProLogReader {
     if (line.Text().size() >= 11 && EndsWith(line.Upper(), "[NOT FIXED]") &&
         line.Field("WRONG SIZE: ", " [WRONG: ", text)) {
       rom.name = text;
-      if (line.Field("] [RIGHT: ", "] [CRC32: ", text)) rom.size = ParseUnsigned(text, 10);
+      if (line.Field("] [RIGHT: ", "] [CRC32: ", text)) rom.size = ParseSize(text);
       if (line.Field("] [CRC32: ", "", text)) rom.crc = ParseUnsigned(text, 16);
       AddRom(set, rom);
     }

@@ -207,6 +207,8 @@ enum class Key {
   Size,
   Crc,
   Md5,
+  Sha1,
+  Status,
 };
 
 // Keys are matched without regard to case; the length picks the few
@@ -222,6 +224,7 @@ Key ClassifyKey(std::string_view token) {
     case 4:
       if (is("NAME")) return Key::Name;
       if (is("SIZE")) return Key::Size;
+      if (is("SHA1")) return Key::Sha1;
       if (is("YEAR")) return Key::Year;
       if (is("DISK")) return Key::Disk;
       break;
@@ -229,10 +232,12 @@ Key ClassifyKey(std::string_view token) {
       if (is("CRC32")) return Key::Crc;
       if (is("MERGE")) return Key::Merge;
       if (is("ROMOF")) return Key::RomOf;
+      if (is("FLAGS")) return Key::Status;
       break;
     case 6:
       if (is("SAMPLE")) return Key::Sample;
       if (is("AUTHOR")) return Key::Author;
+      if (is("STATUS")) return Key::Status;
       break;
     case 7:
       if (is("CLONEOF")) return Key::CloneOf;
@@ -371,9 +376,9 @@ class ClrMameProReader {
           case Key::SampleOf:
             if (game) ReadValue(set.sampleOfName, false);
             break;
-          case Key::Rom: ReadRomBlock(game); break;
+          case Key::Rom: ReadRomBlock(game, false); break;
           case Key::Disk:
-            if (game) ReadRomBlock(game);
+            if (game) ReadRomBlock(game, true);
             break;  // a disk is read like a ROM
           case Key::Sample: ReadSample(set); break;
           case Key::RebuildTo: ReadValue(set.rebuildTo, false); break;
@@ -397,8 +402,9 @@ class ClrMameProReader {
     if (!name.empty()) set.samples.push_back(SampleRecord{std::move(name)});
   }
 
-  void ReadRomBlock(bool game) {
+  void ReadRomBlock(bool game, bool disk) {
     RomRecord rom;
+    rom.disk = disk;
     if (OpenBlock()) {
       std::string_view key;
       std::string_view value;
@@ -409,7 +415,7 @@ class ClrMameProReader {
             if (game) ReadValue(rom.mergeName, false);
             break;  // resources merge nothing
           case Key::Size:
-            if (ReadWord(value)) rom.size = ParseUnsigned(value, 10);
+            if (ReadWord(value)) rom.size = ParseSize(value);
             break;
           case Key::Crc:
             if (ReadWord(value)) rom.crc = ParseUnsigned(value, 16);
@@ -421,6 +427,14 @@ class ClrMameProReader {
                 lower[i] = static_cast<char>(FoldAscii(static_cast<unsigned char>(value[i])));
               rom.md5 = std::string_view(lower, 32);
             }
+            break;
+          case Key::Sha1:
+            // Anything but 40 hexadecimal digits is ignored.
+            if (ReadWord(value)) rom.sha1.Parse(value);
+            break;
+          case Key::Status:
+            // "good" clears the status; words it does not know change nothing.
+            if (ReadWord(value)) ParseDumpStatus(value, rom.status);
             break;
           default: break;
         }

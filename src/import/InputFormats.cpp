@@ -15,6 +15,7 @@
 #include "import/ListSource.h"
 #include "import/RomCenterReader.h"
 #include "import/TextFile.h"
+#include "import/XmlDatReader.h"
 #include "scanner/ScanFolder.h"
 #include "util/PathUtil.h"
 #include "util/TextUtil.h"
@@ -69,6 +70,21 @@ bool IsRomCenterDat(const DetectionClues& clues) {
   return first == "[CREDITS]" || first == "[DAT]" || first == "[EMULATOR]" || first == "[GAMES]";
 }
 
+// The XML declaration, or a DOCTYPE or first element of a DAT's root.
+bool IsXmlDat(const DetectionClues& clues) {
+  const std::string& first = clues.firstLine;
+  for (const char* start : {"<?XML", "<!DOCTYPE DATAFILE", "<!DOCTYPE MAME", "<DATAFILE", "<MAME"}) {
+    if (!StartsWith(first, start)) continue;
+    const size_t after = std::char_traits<char>::length(start);
+    // "<MAMEX" is another element; the name must end here.
+    if (first.size() == after || first[after] == ' ' || first[after] == '>' || first[after] == '\t' ||
+        first[after] == '/' || first[after] == '[' || (start[1] == '?' && first[after] == '?')) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool IsFolder(const DetectionClues& clues) { return clues.isFolder; }
 bool IsExecutable(const DetectionClues& clues) { return clues.extension == "EXE" || clues.isProgram; }
 
@@ -97,6 +113,10 @@ ReadResult ReadGoodRenameLogRow(SetList& list, const ListSource& source, const R
   return {ReadGoodRenameLog(list, source, options.userName, options.useOldNames, context), FileError{}};
 }
 
+ReadResult ReadXmlDatRow(SetList& list, const ListSource& source, const ReadOptions&, OperationContext& context) {
+  return {ReadXmlDat(list, source, context), FileError{}};
+}
+
 // A CRC file loaded on its own names no GoodTools program, so its ROM names
 // keep no extension.
 ReadResult ReadCrcFileRow(SetList& list, const ListSource& source, const ReadOptions& options,
@@ -123,6 +143,7 @@ constexpr InputFormat kInputFormats[] = {
     {FileKind::GoodRenameLog, IsGoodRenameLog, ReadGoodRenameLogRow},
     {FileKind::ClrMameProDat, IsClrMameProDat, ReadClrMameProDatRow},
     {FileKind::RomCenterDat, IsRomCenterDat, ReadRomCenterDatRow},
+    {FileKind::XmlDat, IsXmlDat, ReadXmlDatRow},
     {FileKind::ClrMameProLog, IsClrMameProLog, ReadClrMameProLogRow},
     {FileKind::Executable, IsExecutable, ImportExecutableRow},
 };

@@ -23,6 +23,7 @@ enum class FileKind : int {
   Executable = 10,
   GoodRenameLog = 11,
   CrcList = 12,
+  XmlDat = 13,  // Logiqx XML DAT or MAME -listxml output
 };
 
 // What detection looks at: whether the path is a folder, whether it is a

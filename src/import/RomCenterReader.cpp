@@ -102,7 +102,7 @@ class RomCenterReader {
     RomRecord rom;
     rom.name = f[4];
     rom.crc = ParseUnsigned(f[5], 16);
-    rom.size = ParseUnsigned(f[6], 10);
+    rom.size = ParseSize(f[6]);
     if (f[7] != f[2]) set_.romOfName = f[7];
     rom.mergeName = f[8];
     if (!rom.name.empty()) set_.roms.push_back(std::move(rom));

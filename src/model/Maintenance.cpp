@@ -14,7 +14,7 @@ namespace {
 
 enum class Match { Conflict, Equal, Unknown };
 
-Match CompareSize(uint32_t a, uint32_t b) {
+Match CompareSize(uint64_t a, uint64_t b) {
   if (a == 0 || b == 0) return Match::Unknown;
   return a == b ? Match::Equal : Match::Conflict;
 }
@@ -79,6 +79,10 @@ void FillInRom(RomRecord& a, const RomRecord& b) {
   if (a.size == 0) a.size = b.size;
   if (a.crc == 0) a.crc = b.crc;
   if (!a.HasMd5()) a.md5 = b.md5;
+  if (!a.HasSha1()) a.sha1 = b.sha1;
+  // A status belongs to the list's entry, not to its bytes: a ROM of another
+  // name with the same checksums keeps its own.
+  if (a.status == DumpStatus::Good && EqualsNoCase(a.name, b.name)) a.status = b.status;
 }
 
 namespace {

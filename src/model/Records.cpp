@@ -45,7 +45,27 @@ Record* FindByName(std::vector<Record>& records, std::string_view name) {
 bool RomRecord::HasMd5() const { return std::string_view(md5) != kNoMd5; }
 
 bool RomRecord::IsDisk() const {
-  return name.size() >= 4 && EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".chd");
+  return disk || (name.size() >= 4 && EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".chd"));
+}
+
+std::string_view DumpStatusWord(DumpStatus status) {
+  switch (status) {
+    case DumpStatus::BadDump: return "baddump";
+    case DumpStatus::NoDump: return "nodump";
+    case DumpStatus::Verified: return "verified";
+    case DumpStatus::Good: break;
+  }
+  return "good";
+}
+
+bool ParseDumpStatus(std::string_view word, DumpStatus& status) {
+  for (const DumpStatus candidate : {DumpStatus::Good, DumpStatus::BadDump, DumpStatus::NoDump, DumpStatus::Verified}) {
+    if (EqualsNoCase(word, DumpStatusWord(candidate))) {
+      status = candidate;
+      return true;
+    }
+  }
+  return false;
 }
 
 void SetRecord::SortRoms() { SortByName(roms); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/Md5Text.h"
+#include "model/Sha1Digest.h"
 
 namespace quorvane {
 
@@ -17,25 +18,48 @@ struct DatHeader {
   std::string author;
   // Put in front of name and description after loading; never written.
   std::string namePrefix;
+  // Given by XML lists only, and written only to them.
+  std::string date;
+  std::string email;
+  std::string homepage;
+  std::string url;
+  std::string comment;
 
   void Clear() { *this = DatHeader(); }
 };
 
 struct SetRecord;
 
+// How good a ROM's dump is, as the lists state it. Good is also what a list
+// that says nothing means.
+enum class DumpStatus : uint8_t { Good, BadDump, NoDump, Verified };
+
+// The word lists use for a status ("good", "baddump", "nodump", "verified").
+std::string_view DumpStatusWord(DumpStatus status);
+// The status a word names, compared without regard to letter case; false
+// (and `status` unchanged) for any other word.
+bool ParseDumpStatus(std::string_view word, DumpStatus& status);
+
 struct RomRecord {
   std::string name;
   // The parent ROM this one is merged from; set only by SetList::LinkSets.
   RomRecord* merge = nullptr;
   std::string mergeName;
-  uint32_t size = 0;  // 0 = unknown
+  uint64_t size = 0;  // 0 = unknown
   uint32_t crc = 0;   // 0 = unknown
-  Md5Text md5;
+  DumpStatus status = DumpStatus::Good;
   // The name lacks the extension the real file has (the source gave none).
   bool extensionCut = false;
+  // The list gave this entry as a disk image, whatever its name.
+  bool disk = false;
+  // Both digests are byte arrays: they pack behind the small fields without
+  // padding.
+  Sha1Digest sha1;
+  Md5Text md5;
 
   bool HasMd5() const;
-  // A name ending in ".chd" (any case) is a disk image.
+  bool HasSha1() const { return sha1.Known(); }
+  // A disk entry of its list, or a name ending in ".chd" (any case).
   bool IsDisk() const;
   void Blank() { *this = RomRecord(); }
 };

@@ -19,6 +19,11 @@ size_t Utf8SequenceLength(std::string_view text, size_t i);
 // nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view text);
 
+// Decodes Windows-1252 into UTF-8; the five bytes the code page leaves
+// undefined become the control characters of the same number, as in
+// ISO-8859-1.
+std::string Cp1252ToUtf8(std::string_view text);
+
 // Decodes IBM code page 437 (the name encoding of ZIP archives that do not
 // mark their names as UTF-8) into UTF-8. Plain ASCII comes back unchanged.
 std::string Cp437ToUtf8(std::string_view text);

@@ -21,12 +21,13 @@ const std::map<int, std::string> kGerman = {
     {kStrListEmpty, "Die aktuelle Liste ist leer."},
     {kStrSetsAdded, "Es wurden %d Spiele und %d ROMs hinzugefügt."},
     {kStrLoadFilter,
-     "Unterstützte Dateitypen|*.dat; *.log; *.txt;*.crc,*.exe|ClrMamePro/RomCenter DATs|*.dat|ClrMamePro "
-     "LOGs|*.log|GoodTools Have/Miss/Log TXTs|*.txt|MESS CRCs|*.crc|Ausführbare Dateien|*.exe|Alle Dateien|*.*|"},
+     "Unterstützte Dateitypen|*.dat; *.log; *.txt;*.crc,*.exe; *.xml|ClrMamePro/RomCenter DATs|*.dat|ClrMamePro "
+     "LOGs|*.log|GoodTools Have/Miss/Log TXTs|*.txt|MESS CRCs|*.crc|Ausführbare Dateien|*.exe|XML-DATs|*.xml|Alle "
+     "Dateien|*.*|"},
     {kStrLoadTitle, "Laden"},
     {kStrSaveFilter,
-     "Unterstützte Dateitypen|*.dat; *.bat; *.txt; *.htm|ClrMamePro/RomCenter "
-     "DATs|*.dat|Batch-Dateien|*.bat|Get-Listen|*.txt|Link-Listen|*.htm|Alle Dateien|*.*|"},
+     "Unterstützte Dateitypen|*.dat; *.bat; *.txt; *.htm; *.xml|ClrMamePro/RomCenter "
+     "DATs|*.dat|Batch-Dateien|*.bat|Get-Listen|*.txt|Link-Listen|*.htm|XML-DATs|*.xml|Alle Dateien|*.*|"},
     {kStrSaveTitle, "Speichern"},
     {kStrSaveFailed, "Die Datei konnte nicht gespeichert werden."},
     {kStrRemoveTitle, "Entfernen durch Vergleich mit"},

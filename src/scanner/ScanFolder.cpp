@@ -200,7 +200,7 @@ class FolderScan {
       if (!diskMd5.empty()) {
         rom.md5 = diskMd5;
       } else if (regular) {
-        rom.size = static_cast<uint32_t>(size);
+        rom.size = static_cast<uint64_t>(size);
         rom.crc = FileCrc32(path);
         if (options_.createMd5) {
           rom.md5 = FileMd5(path, fileError, Poll());
@@ -243,7 +243,7 @@ class FolderScan {
       RomRecord rom;
       rom.name = ConvertCase(entryName, options_.romCase);
       rom.crc = member.crc;
-      rom.size = static_cast<uint32_t>(member.size);
+      rom.size = member.size;
       if (options_.createMd5) {
         std::string md5;
         if (archive.ReadMemberMd5(md5, Poll()) == ZipRead::Damaged) archiveError_ = true;

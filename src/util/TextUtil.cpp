@@ -113,6 +113,31 @@ uint32_t ParseUnsigned(std::string_view text, int base) {
   return negative ? static_cast<uint32_t>(0u - result) : result;
 }
 
+uint64_t ParseSize(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsSpace(text[i])) ++i;
+  if (i < text.size() && text[i] == '-') return ParseUnsigned(text, 10);
+  if (i < text.size() && text[i] == '+') ++i;
+  uint64_t value = 0;
+  for (; i < text.size(); ++i) {
+    const unsigned digit = DigitValue(text[i]);
+    if (digit >= 10) break;
+    // Saturates; the remaining digits are still consumed.
+    if (value > (UINT64_MAX - digit) / 10) {
+      value = UINT64_MAX;
+    } else {
+      value = value * 10 + digit;
+    }
+  }
+  return value;
+}
+
+void AppendUnsigned(std::string& out, uint64_t value) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, result.ptr);
+}
+
 void AppendDecimal(std::string& out, int64_t value) {
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

@@ -71,8 +71,15 @@ bool Contains(std::string_view text, std::string_view part);
 // leading "0x" is skipped.
 uint32_t ParseUnsigned(std::string_view text, int base);
 
+// Reads a size in bytes: like ParseUnsigned with base 10, but without a
+// minus sign the value may reach 2^64 - 1 (larger values give 2^64 - 1). With
+// a minus sign it reads as ParseUnsigned does, so the negative sizes older
+// writers printed for 2 to 4 GiB still read back as what they meant.
+uint64_t ParseSize(std::string_view text);
+
 // Appends the decimal / fixed-width hexadecimal form of a number.
 void AppendDecimal(std::string& out, int64_t value);
+void AppendUnsigned(std::string& out, uint64_t value);
 void AppendHex8(std::string& out, uint32_t value);
 
 }  // namespace quorvane

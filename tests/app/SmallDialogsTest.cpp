@@ -44,7 +44,8 @@ TEST(FileTypeDialog, EachButtonAnswersWithItsKind) {
     const char* button;
     int kind;
   };
-  const Case cases[] = {{"1026", 1}, {"1027", 2}, {"1028", 5}, {"1032", 6}, {"1030", 7}, {"1031", 8}, {"1029", 0}};
+  const Case cases[] = {{"1026", 1}, {"1027", 2}, {"1033", 9}, {"1028", 5},
+                        {"1032", 6}, {"1030", 7}, {"1031", 8}, {"1029", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     FileTypeDialog dialog;

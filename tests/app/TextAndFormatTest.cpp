@@ -55,10 +55,11 @@ TEST(QtText, DecodesUtf8ElseWindows1252) {
 
 TEST(FileChooser, ConvertsStringTableFilters) {
   const QStringList filters = ConvertFileFilter(TextOf(kStrLoadFilter));
-  ASSERT_EQ(filters.size(), 7);
-  EXPECT_EQ(filters[0], QStringLiteral("Unterstützte Dateitypen (*.dat *.log *.txt *.crc *.exe)"));
+  ASSERT_EQ(filters.size(), 8);
+  EXPECT_EQ(filters[0], QStringLiteral("Unterstützte Dateitypen (*.dat *.log *.txt *.crc *.exe *.xml)"));
   EXPECT_EQ(filters[1], QStringLiteral("ClrMamePro/RomCenter DATs (*.dat)"));
-  EXPECT_EQ(filters[6], QStringLiteral("Alle Dateien (*.*)"));
+  EXPECT_EQ(filters[6], QStringLiteral("XML-DATs (*.xml)"));
+  EXPECT_EQ(filters[7], QStringLiteral("Alle Dateien (*.*)"));
   EXPECT_EQ(ConvertFileFilter(QString()), QStringList());
 }
 

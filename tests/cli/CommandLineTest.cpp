@@ -104,6 +104,18 @@ TEST(CommandLine, ConvertsAndReportsFailures) {
   }
   EXPECT_EQ(test::ReadFile(dir.File("a.dat")), kDat);  // the input is never replaced
 
+  // An XML list that is not well-formed cannot be loaded; "/xml" writes an
+  // XML DAT with its extension.
+  test::WriteFile(dir.File("cut.xml"), "<?xml version=\"1.0\"?>\n<datafile><game name=\"g\">\n");
+  const ProgramRun cut = RunProgram(dir.Path(), "/l=cut.xml /s=cut.dat");
+  EXPECT_EQ(cut.status, kExitLoadFailed);
+  EXPECT_NE(cut.errors.find("cut.xml"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("cut.dat")));
+  EXPECT_EQ(RunProgram(dir.Path(), "/l=a.dat /s=a2 /xml").status, kExitOk);
+  EXPECT_EQ(test::ReadFile(dir.File("a2.xml")).substr(0, 40), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
+  EXPECT_EQ(RunProgram(dir.Path(), "/l=a2.xml /s=a3.dat").status, kExitOk);
+  EXPECT_EQ(test::ReadFile(dir.File("a3.dat")), test::ReadFile(dir.File("b.dat")));
+
   test::WriteFile(dir.File("empty.dat"), "clrmamepro ( name e )\n");
   EXPECT_EQ(RunProgram(dir.Path(), "/l=empty.dat /s=e2.dat").status, kExitOk);
   const std::string empty = test::ReadFile(dir.File("e2.dat"));  // an empty list is still written

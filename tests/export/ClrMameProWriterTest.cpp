@@ -43,7 +43,7 @@ TEST(ClrMameProWriter, WritesTheExactLayout) {
             "clrmamepro (\r\n\tauthor \"Me\"\r\n)\r\n\r\n"
             "game (\r\n\tname \"clone\"\r\n\tdescription \"Clone \"X\"\r\nline\"\r\n\tcloneof \"parent\"\r\n"
             "\trom ( name \"a.bin\" merge \"a.bin\" size 4096 crc 00000abc )\r\n"
-            "\trom ( name \"big\" size -2147483648 crc 00000001 )\r\n"
+            "\trom ( name \"big\" size 2147483648 crc 00000001 )\r\n"
             "\tsampleof \"parent\"\r\n\tsample \"s\"\r\n\trebuildto \"r\"\r\n)\r\n\r\n"
             "game (\r\n\tname \"parent\"\r\n\tdescription \"parent\"\r\n\tyear \"1980\"\r\n"
             "\trom ( name \"a.bin\" size 4096 crc 00000abc )\r\n"
@@ -51,6 +51,34 @@ TEST(ClrMameProWriter, WritesTheExactLayout) {
             "\trom ( name \"z\" size - crc 00000012 )\r\n)\r\n\r\n"
             "resource (\r\n\tname \"bios\"\r\n\tdescription \"bios\"\r\n"
             "\trom ( name \"b\" size 1 crc 00000001 )\r\n)\r\n\r\n");
+}
+
+// After the MD5 come the SHA-1 and the status; a ROM nobody dumped has no
+// CRC to look for; a disk entry stays a disk whatever its name.
+TEST(ClrMameProWriter, WritesSha1StatusAndLargeSizes) {
+  SetList list;
+  SetRecord set = Set("g", {Rom("big.iso", 4481286144u, 0x1c6ed37f), Rom("dead", 4096, 0), Rom("hdd", 0, 0),
+                            Rom("odd", 0, 0), Rom("bad", 32, 0x2fc650bd)});
+  RomRecord& big = *set.FindRom("big.iso");
+  big.md5 = "ac0aa78f60108da577581839d0a22011";
+  big.sha1.Parse("9A7EB026FEBE8D7240C70CEA31480E9150A625F1");
+  big.status = DumpStatus::Verified;
+  set.FindRom("dead")->status = DumpStatus::NoDump;
+  set.FindRom("hdd")->disk = true;
+  set.FindRom("hdd")->status = DumpStatus::NoDump;
+  set.FindRom("odd")->status = DumpStatus::NoDump;
+  set.FindRom("odd")->crc = 7;
+  set.FindRom("bad")->status = DumpStatus::BadDump;
+  list.games.push_back(set);
+  EXPECT_EQ(Written(list),
+            "game (\r\n\tname \"g\"\r\n\tdescription \"g\"\r\n"
+            "\trom ( name \"bad\" size 32 crc 2fc650bd flags baddump )\r\n"
+            "\trom ( name \"big.iso\" size 4481286144 crc 1c6ed37f md5 ac0aa78f60108da577581839d0a22011 "
+            "sha1 9a7eb026febe8d7240c70cea31480e9150a625f1 flags verified )\r\n"
+            "\trom ( name \"dead\" size 4096 flags nodump )\r\n"
+            "\tdisk ( name \"hdd\" size - flags nodump )\r\n"
+            "\trom ( name \"odd\" size - crc 00000007 flags nodump )\r\n"
+            ")\r\n\r\n");
 }
 
 TEST(ClrMameProWriter, EmptyListGivesAnEmptyFile) { EXPECT_EQ(Written(SetList()), ""); }

@@ -62,7 +62,7 @@ std::map<std::string, SetSummary> Summary(const SetList& list) {
 
 TEST(RomCenterWriter, WritesTheExactLayout) {
   SetList list;
-  list.header = {"Name", "Desc", "Cat", "1.0", "Me", "never written"};
+  list.header = {"Name", "Desc", "Cat", "1.0", "Me", "never written", {}, {}, {}, {}, {}};
   SetRecord parent = Set("parent", {Rom("a.bin", 1024, 0xABCD), Rom("none", 0, 0), Rom("crconly", 0, 0x12),
                                     Rom("sizeonly", 5, 0), Rom("", 1, 1)});
   SetRecord clone = Set("clone", {Rom("a.bin", 1024, 0xABCD, "a.bin"), Rom("huge", 0x80000000u, 1)}, "parent");
@@ -79,7 +79,7 @@ TEST(RomCenterWriter, WritesTheExactLayout) {
                                      "[DAT]\r\nversion=2.00\r\n[EMULATOR]\r\nrefname=Name\r\nversion=Desc\r\n"
                                      "[GAMES]\r\n"
                                      "¬parent¬parent¬clone¬Clone D¬a.bin¬0000abcd¬1024¬parent¬a.bin¬\r\n"
-                                     "¬parent¬parent¬clone¬Clone D¬huge¬00000001¬-2147483648¬parent¬¬\r\n"
+                                     "¬parent¬parent¬clone¬Clone D¬huge¬00000001¬2147483648¬parent¬¬\r\n"
                                      "¬orphan¬orphan¬orphan¬orphan¬o¬00000001¬1¬¬¬\r\n"
                                      "¬parent¬parent¬parent¬parent¬a.bin¬0000abcd¬1024¬¬¬\r\n"
                                      "¬parent¬parent¬parent¬parent¬crconly¬00000012¬¬¬¬\r\n"

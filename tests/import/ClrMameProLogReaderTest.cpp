@@ -208,7 +208,7 @@ TEST_F(ClrMameProLogReaderTest, BadInputIsReadWithoutHarm) {
   ASSERT_EQ(list.games.size(), 1u);
   EXPECT_EQ(list.games[0].name, letters);
   ASSERT_EQ(list.games[0].roms.size(), 1u);
-  EXPECT_EQ(list.games[0].roms[0].size, 0xFFFFFFFFu);  // too large: the largest value
+  EXPECT_EQ(list.games[0].roms[0].size, UINT64_MAX);  // too large: the largest value
   EXPECT_EQ(list.games[0].roms[0].crc, 0xFFFFFFFFu);
 
   // Markers at the very end of lines, a folder marker with nothing after it.

@@ -131,6 +131,41 @@ resource ( name bios
   ASSERT_EQ(bios.samples.size(), 1u);
 }
 
+TEST(ClrMameProReader, Sha1StatusAndLargeSizes) {
+  struct Case {
+    const char* rom;
+    uint64_t size;
+    const char* sha1;
+    DumpStatus status;
+  };
+  const char* const lower = "9a7eb026febe8d7240c70cea31480e9150a625f1";
+  const Case cases[] = {
+      {"rom ( name x size 4481286144 crc 1 sha1 9A7EB026FEBE8D7240C70CEA31480E9150A625F1 )", 4481286144u, lower,
+       DumpStatus::Good},
+      {"rom ( name x size -2147483648 sha1 9a7eb026febe8d7240c70cea31480e9150a625f )", 0x80000000u, "",
+       DumpStatus::Good},
+      {"rom ( name x size 99999999999999999999999 SHA1 0000000000000000000000000000000000000000 )", UINT64_MAX, "",
+       DumpStatus::Good},
+      {"rom ( name x sha1 9a7eb026febe8d7240c70cea31480e9150a625g1 flags nodump )", 0, "", DumpStatus::NoDump},
+      {"rom ( name x flags BadDump )", 0, "", DumpStatus::BadDump},
+      {"rom ( name x status verified )", 0, "", DumpStatus::Verified},
+      {"rom ( name x flags baddump flags good )", 0, "", DumpStatus::Good},
+      {"rom ( name x flags baddump flags weird )", 0, "", DumpStatus::BadDump},
+      {"disk ( name x sha1 9a7eb026febe8d7240c70cea31480e9150a625f1 flags nodump )", 0, lower, DumpStatus::NoDump},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rom);
+    DatReader reader;
+    ASSERT_EQ(reader.Read(std::string("game ( name g ") + c.rom + " )\n"), Result::Done);
+    ASSERT_EQ(reader.list.games.size(), 1u);
+    const RomRecord& rom = reader.list.games[0].roms.at(0);
+    EXPECT_EQ(rom.size, c.size);
+    EXPECT_EQ(rom.HasSha1() ? rom.sha1.Hex() : "", c.sha1);
+    EXPECT_EQ(rom.status, c.status);
+    EXPECT_EQ(rom.IsDisk(), std::string(c.rom).starts_with("disk"));
+  }
+}
+
 TEST(ClrMameProReader, MalformedBlocks) {
   struct Case {
     const char* what;

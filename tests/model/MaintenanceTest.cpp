@@ -70,6 +70,30 @@ TEST(FillInRom, CompletesOnlyMissingValues) {
   EXPECT_EQ(d.mergeName, "");
 }
 
+// SHA-1 and status are completed like the MD5; a status only from a ROM of
+// the same name, as it belongs to the entry and not to its bytes.
+TEST(FillInRom, CompletesSha1AndStatus) {
+  RomRecord a = Rom("a.bin", 16, 0xAB);
+  RomRecord b = Rom("A.BIN", 16, 0xAB);
+  b.sha1.Parse(std::string(40, 'f'));
+  b.status = DumpStatus::Verified;
+  FillInRom(a, b);
+  EXPECT_EQ(a.sha1, b.sha1);
+  EXPECT_EQ(a.status, DumpStatus::Verified);
+
+  RomRecord own = Rom("a.bin", 16, 0xAB);
+  own.sha1.Parse(std::string(40, '1'));
+  own.status = DumpStatus::BadDump;
+  FillInRom(own, b);
+  EXPECT_EQ(own.sha1.Hex(), std::string(40, '1'));
+  EXPECT_EQ(own.status, DumpStatus::BadDump);
+
+  RomRecord other = Rom("other.bin", 16, 0xAB);
+  FillInRom(other, b);
+  EXPECT_EQ(other.sha1, b.sha1);
+  EXPECT_EQ(other.status, DumpStatus::Good);
+}
+
 class FoldDuplicatesTest : public ::testing::Test {
  protected:
   test::RecordingContext context;

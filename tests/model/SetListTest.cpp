@@ -53,6 +53,28 @@ TEST(SetList, DiskImagesAndMd5Texts) {
   RomRecord rom;
   EXPECT_EQ(rom.md5, "00000000000000000000000000000000");
   EXPECT_FALSE(rom.HasMd5());
+
+  // Texts of other lengths, and a 32-byte text that starts with NUL, are
+  // kept on the heap; copies, moves and reassignments keep every text whole.
+  const std::string nulFirst = std::string(1, '\0') + std::string(31, 'a');
+  for (const std::string& text : {std::string("abc"), std::string(40, 'f'), nulFirst, std::string(32, 'e')}) {
+    SCOPED_TRACE(text.size());
+    Md5Text md5;
+    md5 = text;
+    EXPECT_EQ(md5, text);
+    Md5Text copy(md5);
+    Md5Text moved(std::move(md5));
+    EXPECT_EQ(copy, text);
+    EXPECT_EQ(moved, text);
+    EXPECT_EQ(md5, kNoMd5);  // a moved-from text is "no MD5"
+    const Md5Text& same = copy;
+    copy = same;
+    EXPECT_EQ(copy, text);
+    copy = std::string_view(copy).substr(1);  // from its own text
+    EXPECT_EQ(copy, text.substr(1));
+    moved = Md5Text();
+    EXPECT_EQ(moved, kNoMd5);
+  }
 }
 
 TEST(OperationContext, ProgressIsSentOnlyWhenThePositionChanges) {

@@ -16,6 +16,33 @@ TEST(TextUtil, NameOrderFoldsAsciiLettersOnly) {
   EXPECT_TRUE(NameLess("a", "B"));
 }
 
+TEST(TextUtil, ParseSizeReads64BitsAndOldNegativeSizes) {
+  struct Case {
+    const char* text;
+    uint64_t value;
+  };
+  const Case cases[] = {
+      {"100", 100},
+      {"4481286144", 4481286144u},
+      {"+4481286144x", 4481286144u},
+      {"18446744073709551615", UINT64_MAX},
+      {"18446744073709551616", UINT64_MAX},
+      {"99999999999999999999999", UINT64_MAX},
+      {"-", 0},
+      {"abc", 0},
+      {"-2147483648", 0x80000000u},  // what older writers printed for 2 GiB
+      {"-1", 0xFFFFFFFFu},
+      {"-99999999999", 0xFFFFFFFFu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseSize(c.text), c.value);
+  }
+  std::string out;
+  AppendUnsigned(out, UINT64_MAX);
+  EXPECT_EQ(out, "18446744073709551615");
+}
+
 TEST(TextUtil, ParseUnsignedFollowsTheListNumberRules) {
   struct Case {
     const char* text;
