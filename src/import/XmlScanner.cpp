@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "import/ListSource.h"
+#include "platform/CodePage.h"
 #include "scanner/FileHash.h"
 #include "util/TextUtil.h"
 
@@ -50,30 +51,6 @@ bool IsXmlChar(uint32_t code) {
   if (code >= 0xD800 && code <= 0xDFFF) return false;
   if (code == 0xFFFE || code == 0xFFFF) return false;
   return code <= 0x10FFFF;
-}
-
-// Windows-1252 bytes 0x80-0x9F and the characters they stand for.
-constexpr uint16_t kCp1252High[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                      0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-
-void AppendUtf8(uint32_t code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | code >> 6);
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | code >> 12);
-    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | code >> 18);
-    out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 // The value of the pseudo-attribute `key` in an XML declaration.
@@ -176,13 +153,13 @@ void XmlScanner::CollectText(bool on) {
 void XmlScanner::AppendCodePoint(uint32_t code, std::string& out) const {
   if (singleByte_ && code >= 0x80) {
     // A list in a single-byte encoding keeps its characters as its bytes.
-    if (code <= 0xFF && (code >= 0xA0 || kCp1252High[code - 0x80] == code)) {
+    if (code <= 0xFF && Cp1252Character(static_cast<unsigned char>(code)) == code) {
       out += static_cast<char>(code);
       return;
     }
-    for (size_t i = 0; i < 32; ++i) {
-      if (kCp1252High[i] == code) {
-        out += static_cast<char>(0x80 + i);
+    for (unsigned byte = 0x80; byte < 0xA0; ++byte) {
+      if (Cp1252Character(static_cast<unsigned char>(byte)) == code) {
+        out += static_cast<char>(byte);
         return;
       }
     }

@@ -19,6 +19,12 @@ size_t Utf8SequenceLength(std::string_view text, size_t i);
 // nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view text);
 
+// Appends the UTF-8 form of the character `code` (at most U+10FFFF).
+void AppendUtf8(uint32_t code, std::string& out);
+// The character the Windows-1252 byte `byte` stands for; the five bytes the
+// code page leaves undefined stand for the control characters of the same
+// number, as in ISO-8859-1.
+uint32_t Cp1252Character(unsigned char byte);
 // Decodes Windows-1252 into UTF-8; the five bytes the code page leaves
 // undefined become the control characters of the same number, as in
 // ISO-8859-1.

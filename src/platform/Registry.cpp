@@ -14,6 +14,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/CodePage.h"
 #include "util/TextUtil.h"
 
 namespace quorvane {
@@ -57,21 +58,7 @@ std::string DecodeExport(const std::string& text) {
     } else if (code >= 0xD800 && code < 0xE000) {
       code = 0xFFFD;  // an unpaired half
     }
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | code >> 6);
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | code >> 12);
-      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | code >> 18);
-      out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    AppendUtf8(code, out);
   }
   return out;
 }
