@@ -35,11 +35,11 @@ MultiFileDialog::MultiFileDialog(int fileCount, QWidget* parent) : QDialog(paren
 
   auto* create = new QGroupBox(QStringLiteral("Erstellen"), this);
   create->setObjectName(QStringLiteral("GroupCreate"));
-  cmDatCheck_ = CheckBox("1068", "ClrMamePro DATs", create);
-  rcDatCheck_ = CheckBox("1069", "RomCenter DATs", create);
-  batchCheck_ = CheckBox("1070", "Batch-Dateien", create);
-  simpleCheck_ = CheckBox("1075", "Einfache Listen", create);
-  getCheck_ = CheckBox("1071", "Get-Listen", create);
+  cmDatCheck_ = CheckBox("1068", "&ClrMamePro DATs", create);
+  rcDatCheck_ = CheckBox("1069", "&RomCenter DATs", create);
+  batchCheck_ = CheckBox("1070", "&Batch-Dateien", create);
+  simpleCheck_ = CheckBox("1075", "Einfache &Listen", create);
+  getCheck_ = CheckBox("1071", "&Get-Listen", create);
   createButton_ = Button("1073", "&Erstellen", create);
   auto* createLayout = new QVBoxLayout(create);
   for (QCheckBox* box : {cmDatCheck_, rcDatCheck_, batchCheck_, simpleCheck_, getCheck_}) {
@@ -50,7 +50,7 @@ MultiFileDialog::MultiFileDialog(int fileCount, QWidget* parent) : QDialog(paren
 
   auto* merge = new QGroupBox(QStringLiteral("Mischen"), this);
   merge->setObjectName(QStringLiteral("GroupMerge"));
-  keepDataCheck_ = CheckBox("1072", "Aktuelle Daten behalten", merge);
+  keepDataCheck_ = CheckBox("1072", "Aktuelle &Daten behalten", merge);
   auto* mergeButton = Button("1019", "&Mischen", merge);
   auto* mergeLayout = new QVBoxLayout(merge);
   mergeLayout->addWidget(keepDataCheck_);

@@ -74,11 +74,11 @@ SettingsDialog::SettingsDialog(Messenger& messenger, QWidget* parent) : QDialog(
 
   auto* irc = new QGroupBox(QStringLiteral("IRC"), this);
   irc->setObjectName(QStringLiteral("GroupIrc"));
-  floodCheck_ = new QCheckBox(QStringLiteral("Flood-Schutz aktivieren"), irc);
+  floodCheck_ = new QCheckBox(QStringLiteral("&Flood-Schutz aktivieren"), irc);
   floodCheck_->setObjectName(QStringLiteral("1064"));
   delayEdit_ = DigitsEdit("1053", irc);
   linesEdit_ = DigitsEdit("1052", irc);
-  extraBarCheck_ = new QCheckBox(QStringLiteral("Balken mit Extra-Info anzeigen"), irc);
+  extraBarCheck_ = new QCheckBox(QStringLiteral("Balken mit &Extra-Info anzeigen"), irc);
   extraBarCheck_->setObjectName(QStringLiteral("1065"));
   auto* ircLayout = new QGridLayout(irc);
   ircLayout->addWidget(floodCheck_, 0, 0, 1, 2);

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -134,6 +135,8 @@ TEST_F(LanguageTest, LanguageFileSwitchesTheWholeInterface) {
   EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("1021"))->text(), QStringLiteral("&Laden"));
 }
 
+// The case choices of the scan options repeat one text per group and are
+// left without keys; every other button, box and choice has one.
 TEST_F(LanguageTest, EveryButtonHasAnAccessKeyOfItsOwnInBothLanguages) {
   const SetList list;
   const std::function<std::unique_ptr<QWidget>()> makers[] = {
@@ -155,7 +158,8 @@ TEST_F(LanguageTest, EveryButtonHasAnAccessKeyOfItsOwnInBothLanguages) {
     for (const auto& make : makers) {
       const std::unique_ptr<QWidget> dialog = make();
       std::map<QChar, std::string> keys;
-      for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+      for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        if (qobject_cast<ScanOptionsDialog*>(dialog.get()) != nullptr && qobject_cast<QRadioButton*>(button)) continue;
         const QString text = button->text();
         SCOPED_TRACE(dialog->objectName().toStdString() + " " + text.toStdString());
         const qsizetype mark = text.indexOf(QLatin1Char('&'));

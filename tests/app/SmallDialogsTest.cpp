@@ -459,7 +459,7 @@ TEST_F(MultiFileDialogTest, StartsWithBatchFilesAndCountsTheFiles) {
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("3 Dateien"));
   EXPECT_EQ(Ticked(dialog), (std::vector<bool>{false, false, true, false, false, false}));
   EXPECT_TRUE(Child<QPushButton>(dialog, "1073")->isEnabled());
-  EXPECT_EQ(Child<QCheckBox>(dialog, "1072")->text(), QStringLiteral("Aktuelle Daten behalten"));
+  EXPECT_EQ(Child<QCheckBox>(dialog, "1072")->text(), QStringLiteral("Aktuelle &Daten behalten"));
 
   // Cancel writes nothing.
   EXPECT_EQ(test::Click(dialog, "2"), QDialog::Rejected);
