@@ -670,6 +670,9 @@ TEST_F(ScanCommandTest, ScansTheChosenFolderAndRemembersIt) {
   EXPECT_EQ(Field("1016"), QStringLiteral("1"));
   EXPECT_EQ(window.List().games[0].roms[0].md5, "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_TRUE(Button("1022")->isEnabled());
+  // A scanned list exists nowhere yet: the title marks it unsaved.
+  EXPECT_TRUE(window.isWindowModified());
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("roms[*] – Quorvane"));
 
   // The first folder question starts beside the current list, the next in
   // the folder scanned last.
