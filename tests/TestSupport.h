@@ -94,12 +94,16 @@ struct ShownMessage {
   int captionId;
   MessageIcon icon;
   std::vector<std::string> args;
+  std::string details;
 };
 
 class RecordingMessenger : public Messenger {
  public:
   void ShowMessage(int textId, int captionId, MessageIcon icon, const std::vector<std::string>& args) override {
-    messages.push_back({textId, captionId, icon, args});
+    messages.push_back({textId, captionId, icon, args, std::string()});
+  }
+  void ShowDetailedMessage(int textId, int captionId, MessageIcon icon, const std::string& details) override {
+    messages.push_back({textId, captionId, icon, {}, details});
   }
   std::vector<ShownMessage> messages;
 };

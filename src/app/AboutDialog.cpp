@@ -34,7 +34,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   // The notice's year place is filled after the language file's text is in.
   auto* notice = new QLabel(QStringLiteral("© Die Quorvane-Entwickler, %1"), this);
   notice->setObjectName(QStringLiteral("1054"));
-  auto* okButton = new QPushButton(QStringLiteral("OK"), this);
+  auto* okButton = new QPushButton(QStringLiteral("&OK"), this);
   okButton->setObjectName(QStringLiteral("1"));
   okButton->setDefault(true);
   connect(okButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -20,6 +20,7 @@ enum DialogId : int {
   kDialogScanOptions = 143,
   kDialogMultiFile = 144,
   kDialogGoodLog = 145,
+  kDialogUnsavedChanges = 146,
 };
 
 // The name of a widget property that keeps a label's text out of language

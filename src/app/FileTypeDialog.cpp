@@ -23,7 +23,7 @@ FileTypeDialog::FileTypeDialog(QWidget* parent) : QDialog(parent) {
     });
   };
   for (const OutputFormat& format : OutputFormats()) addButton(format.typeButtonId, format.typeButtonText, format.kind);
-  addButton(1029, "Abbrechen", std::nullopt);
+  addButton(1029, "&Abbrechen", std::nullopt);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   ApplyDialogTexts(*this, kDialogFileType);
 }

@@ -135,16 +135,16 @@ FilterDialog::FilterDialog(Messenger& messenger, QWidget* parent) : QDialog(pare
 
   modeGroup_ = new QButtonGroup(this);
   fieldGroup_ = new QButtonGroup(this);
-  caseCheck_ = new QCheckBox(QStringLiteral("Groß-/Kleinschreibung beachten"), frame);
+  caseCheck_ = new QCheckBox(QStringLiteral("&Groß-/Kleinschreibung beachten"), frame);
   caseCheck_->setObjectName(QStringLiteral("1049"));
 
   auto* frameLayout = new QGridLayout(frame);
   frameLayout->addWidget(label, 0, 0);
   frameLayout->addWidget(patternCombo_, 0, 1, 1, 2);
-  frameLayout->addWidget(Radio("1042", "Entfernen", modeGroup_, 0, frame), 1, 1);
-  frameLayout->addWidget(Radio("1043", "Behalten", modeGroup_, 1, frame), 1, 2);
-  frameLayout->addWidget(Radio("1046", "Name", fieldGroup_, 0, frame), 2, 1);
-  frameLayout->addWidget(Radio("1047", "Beschreibung", fieldGroup_, 1, frame), 2, 2);
+  frameLayout->addWidget(Radio("1042", "&Entfernen", modeGroup_, 0, frame), 1, 1);
+  frameLayout->addWidget(Radio("1043", "Be&halten", modeGroup_, 1, frame), 1, 2);
+  frameLayout->addWidget(Radio("1046", "&Name", fieldGroup_, 0, frame), 2, 1);
+  frameLayout->addWidget(Radio("1047", "&Beschreibung", fieldGroup_, 1, frame), 2, 2);
   frameLayout->addWidget(caseCheck_, 3, 1, 1, 2);
   frameLayout->setColumnStretch(2, 1);
 

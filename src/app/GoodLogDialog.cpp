@@ -10,11 +10,11 @@ namespace quorvane {
 GoodLogDialog::GoodLogDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("GoodLogDialog"));
   setWindowTitle(QStringLiteral("Good-Log"));
-  auto* oldNames = new QPushButton(QStringLiteral("Alte Namen"), this);
+  auto* oldNames = new QPushButton(QStringLiteral("&Alte Namen"), this);
   oldNames->setObjectName(QStringLiteral("1069"));
-  auto* newNames = new QPushButton(QStringLiteral("Neue Namen"), this);
+  auto* newNames = new QPushButton(QStringLiteral("&Neue Namen"), this);
   newNames->setObjectName(QStringLiteral("1070"));
-  auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+  auto* cancel = new QPushButton(QStringLiteral("A&bbrechen"), this);
   cancel->setObjectName(QStringLiteral("2"));
   connect(oldNames, &QPushButton::clicked, this, [this] {
     useOldNames_ = true;

@@ -20,12 +20,12 @@ IrcDialog::IrcDialog(const SetList& list, Messenger& messenger, const IrcConnect
   setObjectName(QStringLiteral("IrcDialog"));
   setWindowTitle(QStringLiteral("Senden an IRC"));
   auto* layout = new QVBoxLayout(this);
-  QPushButton* extra = AddButton("1062", "Extra Info");
-  QPushButton* names = AddButton("1063", "Namen");
-  QPushButton* descriptions = AddButton("1064", "Beschreibungen");
-  QPushButton* both = AddButton("1065", "Beides");
+  QPushButton* extra = AddButton("1062", "&Extra Info");
+  QPushButton* names = AddButton("1063", "&Namen");
+  QPushButton* descriptions = AddButton("1064", "&Beschreibungen");
+  QPushButton* both = AddButton("1065", "Bei&des");
   layout->addSpacing(8);
-  QPushButton* ok = AddButton("1", "OK");
+  QPushButton* ok = AddButton("1", "&OK");
   ok->setDefault(true);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 

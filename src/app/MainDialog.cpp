@@ -1,5 +1,7 @@
 #include "app/MainDialog.h"
 
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -7,13 +9,17 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -33,6 +39,8 @@
 #include "app/ScanOptionsDialog.h"
 #include "app/ServerAddressDialog.h"
 #include "app/SettingsDialog.h"
+#include "app/UnsavedChangesDialog.h"
+#include "export/OutputFile.h"
 #include "export/OutputFormats.h"
 #include "import/InputFormats.h"
 #include "mirc/StatisticsText.h"
@@ -77,16 +85,30 @@ struct CommandButton {
 };
 
 const CommandButton kCommandButtons[] = {
-    {kButtonLoad, "Laden", 0, 0, &MainDialog::Load},
-    {kButtonSave, "Speichern", 0, 1, &MainDialog::Save},
-    {kButtonScan, "Scannen", 0, 2, &MainDialog::Scan},
-    {kButtonMerge, "Mischen", 1, 0, &MainDialog::Merge},
-    {kButtonRemove, "Entfernen", 1, 1, &MainDialog::Remove},
-    {kButtonFilter, "Filter", 1, 2, &MainDialog::Filter},
-    {kButtonIrc, "IRC", 2, 0, &MainDialog::Irc},
-    {kButtonSettings, "Einstellungen", 2, 1, &MainDialog::Settings},
-    {kButtonInfo, "Info", 2, 2, &MainDialog::Info},
-    {kButtonExit, "Beenden", 2, 3, &MainDialog::Exit},
+    {kButtonLoad, "&Laden", 0, 0, &MainDialog::Load},
+    {kButtonSave, "&Speichern", 0, 1, &MainDialog::Save},
+    {kButtonScan, "S&cannen", 0, 2, &MainDialog::Scan},
+    {kButtonMerge, "&Mischen", 1, 0, &MainDialog::Merge},
+    {kButtonRemove, "&Entfernen", 1, 1, &MainDialog::Remove},
+    {kButtonFilter, "&Filter", 1, 2, &MainDialog::Filter},
+    {kButtonIrc, "&IRC", 2, 0, &MainDialog::Irc},
+    {kButtonSettings, "Einstellun&gen", 2, 1, &MainDialog::Settings},
+    {kButtonInfo, "I&nfo", 2, 2, &MainDialog::Info},
+    {kButtonExit, "&Beenden", 2, 3, &MainDialog::Exit},
+};
+
+// The usual keys of a desktop program; each presses its button, so a
+// command that is disabled stays so.
+struct CommandKey {
+  QKeyCombination key;
+  int buttonId;
+};
+
+const CommandKey kCommandKeys[] = {
+    {Qt::CTRL | Qt::Key_O, kButtonLoad},
+    {Qt::CTRL | Qt::Key_S, kButtonSave},
+    {Qt::CTRL | Qt::Key_Q, kButtonExit},
+    {QKeyCombination(Qt::Key_F1), kButtonInfo},
 };
 
 QLineEdit* AddField(QGridLayout* layout, QWidget* group, int row, const char* id, const char* label, bool readOnly,
@@ -121,6 +143,16 @@ std::vector<std::string> DroppedPaths(const QMimeData* mime) {
   return paths;
 }
 
+// The details of a message about a file: its path and, when there is one,
+// the system's reason.
+std::string FileProblem(const std::string& path, int error) {
+  return error == 0 ? path : path + "\n" + std::strerror(error);
+}
+
+// Why a file that could not be loaded may not have been readable; 0 when it
+// can be read (its content was the problem).
+int ReadProblem(const std::string& path) { return access(path.c_str(), R_OK) == 0 ? 0 : errno; }
+
 // The wait cursor for as long as the object lives.
 class WaitCursor {
  public:
@@ -152,6 +184,11 @@ MainDialog::MainDialog(FileChooser& files, DialogRunner& dialogs, Messenger& mes
   authorEdit_ = AddField(headerLayout, header, 5, "1009", "Autor", false, false);
   extraInfoEdit_ = AddField(headerLayout, header, 6, "1029", "Extra Info", true, false);
   fileNameEdit_->setMinimumWidth(440);
+  // A file dropped on a field is meant for the window, not as text.
+  for (QLineEdit* edit :
+       {fileNameEdit_, nameEdit_, descriptionEdit_, categoryEdit_, versionEdit_, authorEdit_, extraInfoEdit_}) {
+    edit->installEventFilter(this);
+  }
 
   auto* counts = new QGroupBox(this);
   counts->setObjectName(QStringLiteral("GroupCounts"));
@@ -181,6 +218,13 @@ MainDialog::MainDialog(FileChooser& files, DialogRunner& dialogs, Messenger& mes
     }
   }
   commandsLayout->setRowStretch(4, 1);
+  for (const CommandKey& entry : kCommandKeys) {
+    auto* shortcut = new QShortcut(QKeySequence(entry.key), this);
+    connect(shortcut, &QShortcut::activated, this, [this, id = entry.buttonId] {
+      QPushButton* button = buttons_.at(id);
+      if (!busy_ && button->isEnabled()) button->click();
+    });
+  }
 
   auto* lower = new QHBoxLayout;
   lower->addWidget(counts);
@@ -193,6 +237,9 @@ MainDialog::MainDialog(FileChooser& files, DialogRunner& dialogs, Messenger& mes
   connect(descriptionEdit_, &QLineEdit::textEdited, this,
           [this](const QString& text) { description_ = ToBytes(text); });
   connect(authorEdit_, &QLineEdit::textEdited, this, &MainDialog::AuthorEdited);
+  for (QLineEdit* edit : {nameEdit_, descriptionEdit_, categoryEdit_, versionEdit_, authorEdit_}) {
+    connect(edit, &QLineEdit::textChanged, this, [this] { setWindowModified(HasUnsavedChanges()); });
+  }
 
   // Linux window managers keep their window menu to themselves; the about
   // item goes into the window's context menu instead.
@@ -205,6 +252,7 @@ MainDialog::MainDialog(FileChooser& files, DialogRunner& dialogs, Messenger& mes
   }
 
   ApplyDialogTexts(*this, kDialogMain);
+  baseTitle_ = windowTitle();
   sizeEdit_->setText(sizeText_);
   gameCountEdit_->setText(QStringLiteral("0"));
   romCountEdit_->setText(QStringLiteral("0"));
@@ -257,6 +305,7 @@ void MainDialog::RefreshFields() {
   romCountEdit_->setText(QString::number(romCount_));
   sampleCountEdit_->setText(QString::number(sampleCount_));
   sizeEdit_->setText(sizeText_);
+  UpdateTitle();
 }
 
 void MainDialog::StoreFields() {
@@ -295,33 +344,38 @@ Result MainDialog::RunOperation(const std::function<Result(OperationContext&)>& 
   return result;
 }
 
-void MainDialog::KeepNewList(std::unique_ptr<SetList> next, const ReadResult& read, int failedTextId) {
+bool MainDialog::KeepNewList(std::unique_ptr<SetList> next, const ReadResult& read, const std::string& path) {
   if (read.result == Result::Done || read.result == Result::Empty) {
     list_ = std::move(next);
     if (read.result == Result::Empty) messenger_.ShowMessage(kStrListEmpty, kStrCaptionInfo, MessageIcon::Information);
-  } else if (read.result != Result::Cancelled) {
-    ReportFailedRead(read, failedTextId);
+    return true;
   }
+  if (read.result != Result::Cancelled) ReportFailedRead(read, path);
+  return false;
 }
 
-void MainDialog::ReportFailedRead(const ReadResult& read, int failedTextId) {
+void MainDialog::ReportFailedRead(const ReadResult& read, const std::string& path) {
   if (read.fileError.IsSet()) {
     const FileError& error = read.fileError;
     messenger_.ShowMessage(error.TextId(), kStrAppTitle, MessageIcon::Stop, error.Args());
   } else {
-    messenger_.ShowMessage(failedTextId, kStrCaptionError, MessageIcon::Stop);
+    messenger_.ShowDetailedMessage(kStrLoadFailed, kStrCaptionError, MessageIcon::Stop,
+                                   FileProblem(path, ReadProblem(path)));
   }
 }
 
-void MainDialog::LoadNewList(const std::string& path, bool useOldNames) {
+bool MainDialog::LoadNewList(const std::string& path, bool useOldNames) {
   auto next = std::make_unique<SetList>();
   ReadResult read;
   RunOperation([&](OperationContext& context) {
     read = LoadFile(*next, path, true, ReadOptionsFromSettings(useOldNames), context);
     return read.result;
   });
-  KeepNewList(std::move(next), read, kStrLoadFailed);
+  const bool kept = KeepNewList(std::move(next), read, path);
+  // A loaded file is as written; a scanned folder is a list yet to be saved.
+  if (kept) unwritten_ = DetectFileKind(path) == FileKind::Folder;
   RefreshFields();
+  return kept;
 }
 
 void MainDialog::RunScan(const std::string& folder) {
@@ -384,8 +438,9 @@ void MainDialog::RunWithOtherList(int titleId, const Setting<std::string>& folde
   });
   if (result == Result::Done) {
     list_ = std::move(next);
+    unwritten_ = true;
   } else if (read.result == Result::Failed) {
-    ReportFailedRead(read, kStrLoadFailed);
+    ReportFailedRead(read, path);
   }
   RefreshFields();
 }
@@ -410,6 +465,8 @@ void MainDialog::Save() {
   dialogs_.Run(typeDialog);
   const std::optional<OutputKind> kind = typeDialog.ChosenKind();
   if (!kind) return;
+  // Header edits taken into the list are changes until the list is written.
+  if (HasUnsavedChanges()) unwritten_ = true;
   StoreFields();
   const std::string proposal = ProposeOutputPath(*list_, saveFolder_, *kind);
 
@@ -438,8 +495,10 @@ void MainDialog::Save() {
   const Result result = RunOperation([&](OperationContext& context) { return SaveList(list, path, *kind, context); });
   if (result == Result::Done) {
     list_->filePath = path;
+    unwritten_ = false;
   } else if (result != Result::Cancelled) {
-    messenger_.ShowMessage(kStrSaveFailed, kStrCaptionError, MessageIcon::Stop);
+    messenger_.ShowDetailedMessage(kStrSaveFailed, kStrCaptionError, MessageIcon::Stop,
+                                   FileProblem(path, OutputFile::LastError()));
   }
   RefreshFields();
 }
@@ -455,7 +514,10 @@ void MainDialog::Filter() {
       return quorvane::Filter(*next, choice.text, choice.field == 1 ? FilterField::Description : FilterField::Name,
                               choice.mode == 0, choice.matchCase == 1, context);
     });
-    if (result == Result::Done) list_ = std::move(next);
+    if (result == Result::Done) {
+      list_ = std::move(next);
+      unwritten_ = true;
+    }
   }
   RefreshFields();
 }
@@ -467,6 +529,7 @@ void MainDialog::Irc() {
 
 void MainDialog::Settings() {
   SettingsDialog dialog(messenger_, this);
+  dialog.SetDialogRunner(dialogs_);
   if (dialogs_.Run(dialog) == QDialog::Accepted && dialog.RegistryRemoved()) accept();
 }
 
@@ -479,12 +542,58 @@ void MainDialog::ShowAboutFromMenu() {
   if (!busy_) Info();
 }
 
-void MainDialog::Exit() { accept(); }
+void MainDialog::Exit() {
+  if (!busy_ && MayClose()) accept();
+}
 
 void MainDialog::reject() {
-  // The close box and Esc end the program, but not in the middle of an
-  // operation: its progress dialog offers the cancel.
-  if (!busy_) QDialog::reject();
+  // Not in the middle of an operation: its progress dialog offers the
+  // cancel.
+  if (!busy_ && MayClose()) QDialog::reject();
+}
+
+bool MainDialog::HasUnsavedChanges() const {
+  const SetList& list = *list_;
+  if (list.SetCount() == 0 && list.RomCount() == 0) return false;
+  if (unwritten_) return true;
+  const std::pair<const QLineEdit*, const std::string*> fields[] = {
+      {nameEdit_, &list.header.name},         {descriptionEdit_, &list.header.description},
+      {categoryEdit_, &list.header.category}, {versionEdit_, &list.header.version},
+      {authorEdit_, &list.header.author},
+  };
+  return std::any_of(std::begin(fields), std::end(fields),
+                     [](const auto& field) { return field.first->text() != ToQString(*field.second); });
+}
+
+bool MainDialog::MayClose() {
+  if (!HasUnsavedChanges()) return true;
+  UnsavedChangesDialog question(this);
+  switch (dialogs_.Run(question)) {
+    case UnsavedChangesDialog::kSave: Save(); return !HasUnsavedChanges();
+    case UnsavedChangesDialog::kDiscard: return true;
+    default: return false;
+  }
+}
+
+void MainDialog::UpdateTitle() {
+  // "[*]" is where Qt puts the mark of a modified window.
+  const std::string name = fileName_.empty() ? std::string() : FolderName(fileName_);
+  setWindowTitle(name.empty() ? baseTitle_ : ToQString(name) + QStringLiteral("[*] – ") + baseTitle_);
+  setWindowModified(HasUnsavedChanges());
+}
+
+void MainDialog::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape: event->accept(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button != nullptr && button->isEnabled()) {
+        button->click();
+      }
+      event->accept();
+      return;
+    default: QDialog::keyPressEvent(event);
+  }
 }
 
 void MainDialog::DropFile(const std::string& path) {
@@ -567,6 +676,7 @@ void MainDialog::MergeAll(const std::vector<std::string>& paths, bool keepData) 
   // list: the half-done one may hold links into arrays that have moved.
   if (!report.cancelled) {
     list_ = std::move(next);
+    unwritten_ = true;
     RefreshFields();
     ShowMultiFileSummary(report, messenger_);
   }
@@ -581,12 +691,13 @@ void MainDialog::MergeAll(const std::vector<std::string>& paths, bool keepData) 
 void MainDialog::OpenAtStart(const std::vector<std::string>& paths) {
   if (paths.empty()) return;
   std::vector<std::string> found;
-  bool missing = false;
+  std::string missing;
   for (const std::string& path : paths) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
     if (error || !std::filesystem::exists(absolute, error)) {
-      missing = true;
+      if (!missing.empty()) missing += '\n';
+      missing += FileProblem(path, error ? error.value() : ENOENT);
     } else {
       found.push_back(absolute.string());
     }
@@ -595,10 +706,31 @@ void MainDialog::OpenAtStart(const std::vector<std::string>& paths) {
   QMetaObject::invokeMethod(
       this,
       [this, found, missing] {
-        if (missing) messenger_.ShowMessage(kStrLoadFailed, kStrCaptionError, MessageIcon::Stop);
+        if (!missing.empty()) {
+          messenger_.ShowDetailedMessage(kStrLoadFailed, kStrCaptionError, MessageIcon::Stop, missing);
+        }
         DropFiles(found);
       },
       Qt::QueuedConnection);
+}
+
+bool MainDialog::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
+    return QDialog::eventFilter(watched, event);
+  }
+  // Addresses never become a field's text: local files are handled as a
+  // drop on the window, anything else with addresses is refused.
+  auto* drop = static_cast<QDropEvent*>(event);
+  if (drop->mimeData() == nullptr || !drop->mimeData()->hasUrls()) return QDialog::eventFilter(watched, event);
+  if (type == QEvent::Drop) {
+    dropEvent(drop);
+  } else if (!busy_ && !DroppedPaths(drop->mimeData()).empty()) {
+    drop->acceptProposedAction();
+  } else {
+    drop->ignore();
+  }
+  return true;
 }
 
 void MainDialog::dragEnterEvent(QDragEnterEvent* event) {

@@ -88,26 +88,37 @@ class MainDialog : public QDialog {
   // drop once the window shows; a path that does not exist is reported.
   void OpenAtStart(const std::vector<std::string>& paths);
 
+  // True while the list holds entries and changes not written: header
+  // edits, or a merge, remove, filter, scan or multi-file merge result.
+  bool HasUnsavedChanges() const;
+
+  // The close box: asks first when there are unsaved changes.
   void reject() override;
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // Escape never closes the window; Enter presses the focused button.
+  void keyPressEvent(QKeyEvent* event) override;
+  // Drops on the header fields go to the window.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Runs `operation` under a progress dialog over this window, which stays
   // disabled meanwhile, with the context of an interactive caller, and tells
   // the user when it was cancelled. Returns the operation's result.
   Result RunOperation(const std::function<Result(OperationContext&)>& operation);
-  // Makes `next` the current list when the read is Done or Empty (Empty
-  // also tells that the list is empty); reports Failed with `failedTextId`,
-  // or with the file the operation could not read when it names one.
-  void KeepNewList(std::unique_ptr<SetList> next, const ReadResult& read, int failedTextId);
-  // Reports a read that Failed: with the file it could not read when it
-  // names one, else with `failedTextId`.
-  void ReportFailedRead(const ReadResult& read, int failedTextId);
-  // Loads `path` into a new list (Load and drops).
-  void LoadNewList(const std::string& path, bool useOldNames);
+  // Makes `next` the current list when the read of `path` is Done or Empty
+  // (Empty also tells that the list is empty); reports Failed. Returns
+  // whether `next` was kept.
+  bool KeepNewList(std::unique_ptr<SetList> next, const ReadResult& read, const std::string& path);
+  // Reports a read of `path` that Failed: with the file it could not read
+  // when it names one, else as a list that could not be loaded, with the
+  // path and the system's reason as details.
+  void ReportFailedRead(const ReadResult& read, const std::string& path);
+  // Loads `path` into a new list (Load and drops); returns whether it
+  // became the current list.
+  bool LoadNewList(const std::string& path, bool useOldNames);
   // Scans `folder` into a new list once the scan options are confirmed
   // (a dropped folder; Scan after its folder choice).
   void RunScan(const std::string& folder);
@@ -120,6 +131,11 @@ class MainDialog : public QDialog {
   void RunWithOtherList(int titleId, const Setting<std::string>& folderSetting, std::string& folder,
                         const ListOperation& operation);
 
+  // Asks what becomes of unsaved changes; true when the window may close
+  // (saved, discarded, or nothing to lose).
+  bool MayClose();
+  // The list's file name and, with unsaved changes, the mark.
+  void UpdateTitle();
   void AuthorEdited(const QString& text);
   void SetCommandEnabled(int buttonId, bool enabled);
   void ShowAboutFromMenu();
@@ -129,6 +145,10 @@ class MainDialog : public QDialog {
   Messenger& messenger_;
   std::unique_ptr<SetList> list_;
   bool busy_ = false;
+  // The list is the result of a command and was not written since.
+  bool unwritten_ = false;
+  // The window's own title, before the list's file name is added.
+  QString baseTitle_;
   IrcConnection irc_ = IrcConnection::Running();
 
   // What the fields show; edits of the header reach the list only through

@@ -23,10 +23,21 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 
 void MessageBoxMessenger::ShowMessage(int textId, int captionId, MessageIcon icon,
                                       const std::vector<std::string>& args) {
+  Show(textId, captionId, icon, args, std::string());
+}
+
+void MessageBoxMessenger::ShowDetailedMessage(int textId, int captionId, MessageIcon icon, const std::string& details) {
+  Show(textId, captionId, icon, {}, details);
+}
+
+void MessageBoxMessenger::Show(int textId, int captionId, MessageIcon icon, const std::vector<std::string>& args,
+                               const std::string& details) {
   QWidget* parent = owner_ != nullptr && owner_->isEnabled() ? owner_.data() : nullptr;
   QMessageBox box(BoxIcon(icon), TextOf(captionId), ToQString(FormatMessage(LoadString(textId), args)), QMessageBox::Ok,
                   parent);
   box.setTextFormat(Qt::PlainText);
+  // File names are bytes; as the fields show them.
+  if (!details.empty()) box.setDetailedText(ToQString(details));
   box.exec();
 }
 

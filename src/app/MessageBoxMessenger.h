@@ -15,8 +15,12 @@ class MessageBoxMessenger : public Messenger {
   explicit MessageBoxMessenger(QWidget* owner = nullptr) : owner_(owner) {}
   void SetOwner(QWidget* owner) { owner_ = owner; }
   void ShowMessage(int textId, int captionId, MessageIcon icon, const std::vector<std::string>& args = {}) override;
+  void ShowDetailedMessage(int textId, int captionId, MessageIcon icon, const std::string& details) override;
 
  private:
+  void Show(int textId, int captionId, MessageIcon icon, const std::vector<std::string>& args,
+            const std::string& details);
+
   QPointer<QWidget> owner_;
 };
 

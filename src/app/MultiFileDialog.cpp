@@ -35,12 +35,12 @@ MultiFileDialog::MultiFileDialog(int fileCount, QWidget* parent) : QDialog(paren
 
   auto* create = new QGroupBox(QStringLiteral("Erstellen"), this);
   create->setObjectName(QStringLiteral("GroupCreate"));
-  cmDatCheck_ = CheckBox("1068", "ClrMamePro DATs", create);
-  rcDatCheck_ = CheckBox("1069", "RomCenter DATs", create);
-  batchCheck_ = CheckBox("1070", "Batch-Dateien", create);
-  simpleCheck_ = CheckBox("1075", "Einfache Listen", create);
-  getCheck_ = CheckBox("1071", "Get-Listen", create);
-  createButton_ = Button("1073", "Erstellen", create);
+  cmDatCheck_ = CheckBox("1068", "&ClrMamePro DATs", create);
+  rcDatCheck_ = CheckBox("1069", "&RomCenter DATs", create);
+  batchCheck_ = CheckBox("1070", "&Batch-Dateien", create);
+  simpleCheck_ = CheckBox("1075", "Einfache &Listen", create);
+  getCheck_ = CheckBox("1071", "&Get-Listen", create);
+  createButton_ = Button("1073", "&Erstellen", create);
   auto* createLayout = new QVBoxLayout(create);
   for (QCheckBox* box : {cmDatCheck_, rcDatCheck_, batchCheck_, simpleCheck_, getCheck_}) {
     createLayout->addWidget(box);
@@ -50,14 +50,14 @@ MultiFileDialog::MultiFileDialog(int fileCount, QWidget* parent) : QDialog(paren
 
   auto* merge = new QGroupBox(QStringLiteral("Mischen"), this);
   merge->setObjectName(QStringLiteral("GroupMerge"));
-  keepDataCheck_ = CheckBox("1072", "Aktuelle Daten behalten", merge);
-  auto* mergeButton = Button("1019", "Mischen", merge);
+  keepDataCheck_ = CheckBox("1072", "Aktuelle &Daten behalten", merge);
+  auto* mergeButton = Button("1019", "&Mischen", merge);
   auto* mergeLayout = new QVBoxLayout(merge);
   mergeLayout->addWidget(keepDataCheck_);
   mergeLayout->addStretch(1);
   mergeLayout->addWidget(mergeButton);
 
-  auto* cancel = Button("2", "Abbrechen", this);
+  auto* cancel = Button("2", "&Abbrechen", this);
   connect(createButton_, &QPushButton::clicked, this, [this] { Finish(kCreate); });
   connect(mergeButton, &QPushButton::clicked, this, [this] { Finish(kMerge); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

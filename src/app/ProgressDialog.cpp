@@ -40,7 +40,7 @@ ProgressDialog::ProgressDialog(int captionId) : captionId_(captionId == 0 ? kStr
   progressBar_->setTextVisible(false);
   progressBar_->setRange(lower_, upper_);
   progressBar_->setValue(lower_);
-  cancelButton_ = new QPushButton(QStringLiteral("Abbrechen"), this);
+  cancelButton_ = new QPushButton(QStringLiteral("&Abbrechen"), this);
   cancelButton_->setObjectName(QStringLiteral("2"));
   cancelButton_->setAutoDefault(false);
   connect(cancelButton_, &QPushButton::clicked, this, &ProgressDialog::reject);

@@ -66,9 +66,9 @@ ScanOptionsDialog::ScanOptionsDialog(QWidget* parent) : QDialog(parent) {
   gameCaseGroup_ = CaseChoice(caseLayout, 0, "LabelGameCase", "Spielenamen", kGameCaseIds, frame);
   romCaseGroup_ = CaseChoice(caseLayout, 1, "LabelRomCase", "ROM-Namen", kRomCaseIds, frame);
 
-  subfoldersCheck_ = CheckBox("1063", "Pfadangaben mit speichern", this);
-  dontCutExtCheck_ = CheckBox("1064", "Dateiendungen nicht abschneiden", this);
-  createMd5Check_ = CheckBox("1065", "MD5 berechnen", this);
+  subfoldersCheck_ = CheckBox("1063", "&Pfadangaben mit speichern", this);
+  dontCutExtCheck_ = CheckBox("1064", "Datei&endungen nicht abschneiden", this);
+  createMd5Check_ = CheckBox("1065", "&MD5 berechnen", this);
 
   const OkCancelButtons okCancel = MakeOkCancelButtons(this, "2");
   connect(okCancel.ok, &QPushButton::clicked, this, &ScanOptionsDialog::accept);

@@ -51,9 +51,9 @@ ServerAddressDialog::ServerAddressDialog(Messenger& messenger, QWidget* parent)
   portEdit_->setObjectName(QStringLiteral("1030"));
   portEdit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), portEdit_));
   portEdit_->setMaximumWidth(70);
-  ftpRadio_ = new QRadioButton(QStringLiteral("FTP"), server);
+  ftpRadio_ = new QRadioButton(QStringLiteral("&FTP"), server);
   ftpRadio_->setObjectName(QStringLiteral("1035"));
-  httpRadio_ = new QRadioButton(QStringLiteral("HTML"), server);
+  httpRadio_ = new QRadioButton(QStringLiteral("&HTML"), server);
   httpRadio_->setObjectName(QStringLiteral("1036"));
   auto* serverLayout = new QGridLayout(server);
   serverLayout->addWidget(NamedLabel("Label1029", QStringLiteral("URL"), server), 0, 0);
@@ -66,7 +66,7 @@ ServerAddressDialog::ServerAddressDialog(Messenger& messenger, QWidget* parent)
 
   auto* user = new QGroupBox(QStringLiteral("Benutzer"), this);
   user->setObjectName(QStringLiteral("GroupUser"));
-  anonymousCheck_ = new QCheckBox(QStringLiteral("Anonym"), user);
+  anonymousCheck_ = new QCheckBox(QStringLiteral("A&nonym"), user);
   anonymousCheck_->setObjectName(QStringLiteral("1033"));
   nameEdit_ = new QLineEdit(user);
   nameEdit_->setObjectName(QStringLiteral("1002"));

@@ -6,11 +6,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "app/DialogButtons.h"
+#include "app/DialogRunner.h"
 #include "app/DialogTexts.h"
 #include "app/QtText.h"
 #include "model/Messenger.h"
@@ -72,11 +74,11 @@ SettingsDialog::SettingsDialog(Messenger& messenger, QWidget* parent) : QDialog(
 
   auto* irc = new QGroupBox(QStringLiteral("IRC"), this);
   irc->setObjectName(QStringLiteral("GroupIrc"));
-  floodCheck_ = new QCheckBox(QStringLiteral("Flood-Schutz aktivieren"), irc);
+  floodCheck_ = new QCheckBox(QStringLiteral("&Flood-Schutz aktivieren"), irc);
   floodCheck_->setObjectName(QStringLiteral("1064"));
   delayEdit_ = DigitsEdit("1053", irc);
   linesEdit_ = DigitsEdit("1052", irc);
-  extraBarCheck_ = new QCheckBox(QStringLiteral("Balken mit Extra-Info anzeigen"), irc);
+  extraBarCheck_ = new QCheckBox(QStringLiteral("Balken mit &Extra-Info anzeigen"), irc);
   extraBarCheck_->setObjectName(QStringLiteral("1065"));
   auto* ircLayout = new QGridLayout(irc);
   ircLayout->addWidget(floodCheck_, 0, 0, 1, 2);
@@ -102,7 +104,7 @@ SettingsDialog::SettingsDialog(Messenger& messenger, QWidget* parent) : QDialog(
 
   auto* registry = new QGroupBox(QStringLiteral("Registry"), this);
   registry->setObjectName(QStringLiteral("GroupRegistry"));
-  auto* removeButton = new QPushButton(QStringLiteral("Alle Einträge entfernen und Quorvane beenden"), registry);
+  auto* removeButton = new QPushButton(QStringLiteral("Alle Einträge entfernen und Quorvane &beenden"), registry);
   removeButton->setObjectName(QStringLiteral("1050"));
   removeButton->setAutoDefault(false);
   auto* registryLayout = new QVBoxLayout(registry);
@@ -181,6 +183,19 @@ void SettingsDialog::accept() {
 }
 
 void SettingsDialog::RemoveAllEntries() {
+  // Nothing of it can be undone: asked first, "Nein" is the default.
+  QMessageBox question(QMessageBox::Question, TextOf(kStrAppTitle), TextOf(kStrConfirmRemoveAll), QMessageBox::NoButton,
+                       this);
+  question.setObjectName(QStringLiteral("RemoveAllQuestion"));
+  QPushButton* yes = question.addButton(QMessageBox::Yes);
+  yes->setObjectName(QStringLiteral("6"));
+  QPushButton* no = question.addButton(QMessageBox::No);
+  no->setObjectName(QStringLiteral("7"));
+  question.setDefaultButton(no);
+  DialogRunner modal;
+  (runner_ != nullptr ? *runner_ : modal).Run(question);
+  if (question.clickedButton() != yes) return;
+
   registryRemoved_ = true;
   // Subkeys one by one, stopping at the first that cannot be deleted; then
   // the program's key itself.

@@ -8,20 +8,24 @@ class QLineEdit;
 
 namespace quorvane {
 
+class DialogRunner;
 class Messenger;
 
 // "Einstellungen": the user's name, the IRC sending options and pipe, and the
 // GoodTools database option of SOFTWARE\Quorvane\Options, read when the dialog
 // opens and written on OK.
-// The registry button removes every entry of the program instead; the
-// dialog then ends with OK and RegistryRemoved(), after which the program
-// ends without writing anything.
+// The registry button removes every entry of the program instead, once the
+// user has confirmed it; the dialog then ends with OK and RegistryRemoved(),
+// after which the program ends without writing anything.
 class SettingsDialog : public QDialog {
   Q_OBJECT
 
  public:
   explicit SettingsDialog(Messenger& messenger, QWidget* parent = nullptr);
   bool RegistryRemoved() const { return registryRemoved_; }
+  // Runs the question before the removal (the window's runner, so tests can
+  // answer it); without one it is shown modally.
+  void SetDialogRunner(DialogRunner& runner) { runner_ = &runner; }
 
   void accept() override;
 
@@ -38,6 +42,7 @@ class SettingsDialog : public QDialog {
   bool TakeNumber(QLineEdit* edit, int min, int max, int& value);
 
   Messenger& messenger_;
+  DialogRunner* runner_ = nullptr;
   std::string prefix_;
   bool floodProtection_ = false;
   int delay_ = 10000;

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -60,7 +61,22 @@ std::string Usage() {
          "Exit status: 0 done, 2 a usage error (no input option, an empty filter pattern, several\n"
          "inputs without /s= or /o=, an /irc= value other than names, desc, both, extra, ...), 3 a\n"
          "list named by /l=, /m= or /r= cannot be loaded, 4 the IRC client cannot be reached, 5\n"
-         "output cannot be written, 6 output would overwrite an input.\n";
+         "output cannot be written, 6 output would overwrite an input. Without a display (no DISPLAY\n"
+         "or WAYLAND_DISPLAY) the window cannot open: a one-line message and exit status 2.\n";
+}
+
+// Whether a window could be shown: a display to connect to, or a Qt
+// platform chosen by name (offscreen, vnc, ...) in the environment or with
+// "-platform".
+bool HasDisplay(const std::vector<std::string>& args) {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  for (const std::string& arg : args) {
+    if (arg == "-platform" || arg == "--platform") return true;
+  }
+  return false;
 }
 
 #ifdef QUORVANE_WITH_GUI
@@ -97,6 +113,13 @@ int main(int argc, char** argv) {
       std::cout << "quorvane " << quorvane::kProductVersion << "\n";
       return 0;
     }
+  }
+  // Qt would abort without a display (over ssh, in a service): one line
+  // instead, with the way to the conversion mode.
+  if (!HasDisplay(args)) {
+    std::cerr << "quorvane: no window can be opened (neither DISPLAY nor WAYLAND_DISPLAY is set); conversions use "
+                 "\"/l=\" without a window (quorvane --help)\n";
+    return 2;
   }
 #ifdef QUORVANE_WITH_GUI
   return RunDesktopModule(argc, argv);

@@ -110,14 +110,30 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
+namespace {
+
+// Why the last output file of this thread failed (OutputFile::LastError).
+thread_local int lastError = 0;
+
+}  // namespace
+
 OutputFile::~OutputFile() { Discard(); }
+
+int OutputFile::LastError() { return lastError; }
+
+bool OutputFile::Fail(int error) {
+  lastError = error != 0 ? error : EIO;
+  return false;
+}
 
 bool OutputFile::Create(const std::string& targetPath) {
   Discard();
+  lastError = 0;
   // A link is followed so that its target is replaced, in the target's own
   // folder (a rename cannot cross file systems).
+  errno = 0;
   target_ = FollowLinks(targetPath);
-  if (target_.empty()) return false;
+  if (target_.empty()) return Fail(errno);
   failed_ = false;
   buffer_.clear();
   buffer_.reserve(kFlushSize + 4096);
@@ -126,10 +142,10 @@ bool OutputFile::Create(const std::string& targetPath) {
   // A dangling name (directory target, folder missing) fails here already.
   struct stat targetStatus {};
   const bool targetExists = stat(target_.c_str(), &targetStatus) == 0;
-  if (targetExists && !S_ISREG(targetStatus.st_mode)) return false;
+  if (targetExists && !S_ISREG(targetStatus.st_mode)) return Fail(S_ISDIR(targetStatus.st_mode) ? EISDIR : EINVAL);
   CatchEndingSignals();
   fd_ = mkstemp(pattern.data());
-  if (fd_ < 0) return false;
+  if (fd_ < 0) return Fail(errno);
   temporary_ = pattern;
   signalSlot_ = RememberTemporary(temporary_);
   // A new file gets the usual permissions; a replaced one keeps its own.
@@ -166,6 +182,7 @@ bool OutputFile::FlushBuffer() {
     if (written < 0) {
       if (errno == EINTR) continue;
       failed_ = true;
+      Fail(errno);
       break;
     }
     data += written;
@@ -179,10 +196,11 @@ bool OutputFile::Commit() {
   if (fd_ < 0) return false;
   bool ok = FlushBuffer();
   // The data reaches the disk before the name points at it.
-  ok = ok && fsync(fd_) == 0;
-  ok = ::close(fd_) == 0 && ok;
+  if (ok && fsync(fd_) != 0) ok = Fail(errno);
+  if (::close(fd_) != 0 && ok) ok = Fail(errno);
   fd_ = -1;
-  if (ok && std::rename(temporary_.c_str(), target_.c_str()) == 0) {
+  if (ok && std::rename(temporary_.c_str(), target_.c_str()) != 0) ok = Fail(errno);
+  if (ok) {
     ForgetTemporary(signalSlot_);
     signalSlot_ = -1;
     temporary_.clear();
@@ -223,7 +241,11 @@ std::string ResolveOutputPath(const std::string& path, const std::string& listFi
 
 Result WriteListFile(const SetList& list, const std::string& path, OutputKind kind, OperationContext& context,
                      const std::function<void(OutputFile&)>& writeBody) {
-  if (CheckOutputPath(path) != OutputPathFault::None) return Result::Failed;
+  lastError = 0;
+  if (const OutputPathFault fault = CheckOutputPath(path); fault != OutputPathFault::None) {
+    lastError = fault == OutputPathFault::Folder ? EISDIR : EINVAL;
+    return Result::Failed;
+  }
   const std::string target = ResolveOutputPath(path, list.filePath, DefaultExtension(kind));
   context.ResetProgress(false);
   OutputFile file;

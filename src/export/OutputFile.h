@@ -36,8 +36,17 @@ class OutputFile {
   // Deletes the temporary file (cancel, failure).
   void Discard();
 
+  // The system error (an errno value) that made the last output file of
+  // this thread fail, so a caller that only learns "Failed" from a writer
+  // can say why; 0 while none failed since the last Create or
+  // WriteListFile. A path naming a folder gives EISDIR, one naming a device,
+  // FIFO or socket EINVAL.
+  static int LastError();
+
  private:
   bool FlushBuffer();
+  // Remembers `error` as the reason of the failure; returns false.
+  bool Fail(int error);
 
   bool textMode_;
   int fd_ = -1;

@@ -15,6 +15,13 @@ class Messenger {
  public:
   virtual ~Messenger() = default;
   virtual void ShowMessage(int textId, int captionId, MessageIcon icon, const std::vector<std::string>& args = {}) = 0;
+  // The same message with `details`: the files concerned and the system's
+  // reason, one a line. A window shows them on request below the message;
+  // a messenger without such a place shows the message alone.
+  virtual void ShowDetailedMessage(int textId, int captionId, MessageIcon icon, const std::string& details) {
+    (void)details;
+    ShowMessage(textId, captionId, icon);
+  }
 };
 
 }  // namespace quorvane

@@ -22,6 +22,10 @@ void OperationContext::Tell(int textId, int captionId, MessageIcon icon, const s
   if (messenger_ != nullptr) messenger_->ShowMessage(textId, captionId, icon, args);
 }
 
+void OperationContext::TellWithDetails(int textId, int captionId, MessageIcon icon, const std::string& details) {
+  if (messenger_ != nullptr) messenger_->ShowDetailedMessage(textId, captionId, icon, details);
+}
+
 void OperationContext::Inform(int textId, const std::vector<std::string>& args) {
   if (interactive_) Tell(textId, kStrCaptionInfo, MessageIcon::Information, args);
 }

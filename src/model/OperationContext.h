@@ -58,6 +58,8 @@ class OperationContext {
   bool CancelRequested() { return progress_ != nullptr && progress_->CheckCancel(); }
 
   void Tell(int textId, int captionId, MessageIcon icon, const std::vector<std::string>& args = {});
+  // Tell with details (Messenger::ShowDetailedMessage).
+  void TellWithDetails(int textId, int captionId, MessageIcon icon, const std::string& details);
   // A maintenance note (caption "Info") for an interactive caller only.
   void Inform(int textId, const std::vector<std::string>& args = {});
 

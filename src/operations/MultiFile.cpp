@@ -55,6 +55,9 @@ class InnerWork : private ProgressSink, private Messenger {
   void ShowMessage(int textId, int captionId, MessageIcon icon, const std::vector<std::string>& args) override {
     run_.Tell(textId, captionId, icon, args);
   }
+  void ShowDetailedMessage(int textId, int captionId, MessageIcon icon, const std::string& details) override {
+    run_.TellWithDetails(textId, captionId, icon, details);
+  }
 
   OperationContext& run_;
   OperationContext context_;

@@ -71,6 +71,8 @@ const std::map<int, std::string> kGerman = {
     {kStrSettingsUnreadable, "Die Einstellungsdatei %s kann nicht gelesen werden. Es gelten die Standardwerte."},
     {kStrSettingsNotSaved,
      "Die Einstellungen konnten nicht in %s gespeichert werden.\nSie gelten nur, bis Quorvane beendet wird."},
+    {kStrConfirmRemoveAll,
+     "Sollen wirklich alle Einträge von Quorvane entfernt werden?\nQuorvane wird danach beendet."},
     {kStrAppTitle, "Quorvane"},
     {kStrIntegerRange, "Geben Sie bitte eine ganze Zahl zwischen %1 und %2 ein."},
     {kStrFileNotFound, "%1 wurde nicht gefunden."},

@@ -55,6 +55,7 @@ enum StringId : int {
   kStrSettingsDamaged = 150,
   kStrSettingsUnreadable = 151,
   kStrSettingsNotSaved = 152,
+  kStrConfirmRemoveAll = 153,
   kStrAppTitle = 57344,
   kStrIntegerRange = 61715,
   kStrFileNotFound = 61857,

@@ -139,7 +139,7 @@ class FolderScan {
   }
 
   // Damaged archives are left out and told about once, after the scan.
-  bool FoundDamagedArchives() const { return archiveError_; }
+  const std::vector<std::string>& DamagedArchives() const { return damagedArchives_; }
 
   FileError fileError;
 
@@ -219,14 +219,15 @@ class FolderScan {
   void ScanArchive(const std::string& path, const std::string& name) {
     ZipArchive archive;
     if (!archive.Open(path, options_.createMd5)) {
-      archiveError_ = true;
+      damagedArchives_.push_back(path);
       return;
     }
     ZipStep step = archive.GoToFirstMember();
     if (step != ZipStep::Member) {
-      archiveError_ = archiveError_ || step == ZipStep::Damaged;
+      if (step == ZipStep::Damaged) damagedArchives_.push_back(path);
       return;
     }
+    bool damaged = false;
     StartSet(FileTitle(name));
     ZipMember member;
     do {
@@ -246,12 +247,12 @@ class FolderScan {
       rom.size = member.size;
       if (options_.createMd5) {
         std::string md5;
-        if (archive.ReadMemberMd5(md5, Poll()) == ZipRead::Damaged) archiveError_ = true;
+        if (archive.ReadMemberMd5(md5, Poll()) == ZipRead::Damaged) damaged = true;
         if (!md5.empty()) rom.md5 = md5;
       }
       set_.roms.push_back(std::move(rom));
     } while ((step = archive.GoToNextMember()) == ZipStep::Member);
-    if (step == ZipStep::Damaged) archiveError_ = true;
+    if (damaged || step == ZipStep::Damaged) damagedArchives_.push_back(path);
     FinishSet();
   }
 
@@ -268,7 +269,7 @@ class FolderScan {
   const int total_;
   int done_ = 0;
   SetRecord set_;
-  bool archiveError_ = false;
+  std::vector<std::string> damagedArchives_;
 };
 
 // The absolute form that entry names are cut against; a relative folder is
@@ -310,7 +311,12 @@ ReadResult ScanFolder(SetList& list, const std::string& givenFolder, const ScanO
       list.Clear();
       return read;
     }
-    if (scan.FoundDamagedArchives()) context.Tell(kStrZipErrors, kStrCaptionWarning, MessageIcon::Exclamation);
+    if (!scan.DamagedArchives().empty()) {
+      std::string names;
+      for (const std::string& path : scan.DamagedArchives()) names += path + "\n";
+      names.pop_back();
+      context.TellWithDetails(kStrZipErrors, kStrCaptionWarning, MessageIcon::Exclamation, names);
+    }
   } catch (const ExCancel&) {
     list.Clear();
     read.result = Result::Cancelled;

@@ -214,7 +214,7 @@ TEST(IrcFromMainWindow, TheButtonOpensTheSendDialogOnTheCurrentList) {
                            [&transport](int milliseconds) { transport.Pause(milliseconds); }});
   window.show();
   auto* irc = window.findChild<QPushButton*>(QStringLiteral("1026"));
-  EXPECT_EQ(irc->text(), QStringLiteral("IRC"));
+  EXPECT_EQ(irc->text(), QStringLiteral("&IRC"));
   EXPECT_FALSE(irc->isEnabled());
 
   // A have list without set lines: only its statistics can be sent, but the

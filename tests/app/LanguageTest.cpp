@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,6 +22,8 @@
 #include "app/ScanOptionsDialog.h"
 #include "app/ServerAddressDialog.h"
 #include "app/SettingsDialog.h"
+#include "app/UnsavedChangesDialog.h"
+#include "model/SetList.h"
 #include "platform/LanguageFile.h"
 #include "platform/StringTable.h"
 #include "platform/Version.h"
@@ -92,6 +95,7 @@ TEST_F(LanguageTest, EnglishFileCoversEveryText) {
       {kDialogScanOptions, true, [] { return std::make_unique<ScanOptionsDialog>(); }},
       {kDialogGoodLog, true, [] { return std::make_unique<GoodLogDialog>(); }},
       {kDialogMultiFile, true, [] { return std::make_unique<MultiFileDialog>(3); }},
+      {kDialogUnsavedChanges, true, [] { return std::make_unique<UnsavedChangesDialog>(); }},
   };
   for (const DialogCase& c : cases) {
     SCOPED_TRACE("dialog " + std::to_string(c.id));
@@ -113,10 +117,10 @@ TEST_F(LanguageTest, LanguageFileSwitchesTheWholeInterface) {
   EXPECT_EQ(LoadString(kStrCancelled), "The operation was cancelled.");
   {
     MainDialog window(files, dialogs, messages);
-    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("1021"))->text(), QStringLiteral("Load"));
+    EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("1021"))->text(), QStringLiteral("&Load"));
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Label1030"))->text(), QStringLiteral("Samples"));
     ProgressDialog progress;
-    EXPECT_EQ(progress.findChild<QPushButton*>(QStringLiteral("2"))->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(progress.findChild<QPushButton*>(QStringLiteral("2"))->text(), QStringLiteral("&Cancel"));
     // A caption with the number of files in its place.
     EXPECT_EQ(MultiFileDialog(3).windowTitle(), QStringLiteral("3 files"));
     AboutDialog about;
@@ -128,7 +132,44 @@ TEST_F(LanguageTest, LanguageFileSwitchesTheWholeInterface) {
   EXPECT_EQ(ChooseLanguage(QUORVANE_LANGUAGE_DIR "/", kLanguageGerman), kLanguageGerman);
   EXPECT_EQ(LoadString(kStrCancelled), "Vorgang wurde abgebrochen.");
   MainDialog window(files, dialogs, messages);
-  EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("1021"))->text(), QStringLiteral("Laden"));
+  EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("1021"))->text(), QStringLiteral("&Laden"));
+}
+
+// The case choices of the scan options repeat one text per group and are
+// left without keys; every other button, box and choice has one.
+TEST_F(LanguageTest, EveryButtonHasAnAccessKeyOfItsOwnInBothLanguages) {
+  const SetList list;
+  const std::function<std::unique_ptr<QWidget>()> makers[] = {
+      [] { return std::make_unique<AboutDialog>(); },
+      [this] { return std::make_unique<MainDialog>(files, dialogs, messages); },
+      [] { return std::make_unique<FileTypeDialog>(); },
+      [] { return std::make_unique<ProgressDialog>(); },
+      [this] { return std::make_unique<ServerAddressDialog>(messages); },
+      [this] { return std::make_unique<FilterDialog>(messages); },
+      [this] { return std::make_unique<SettingsDialog>(messages); },
+      [&] { return std::make_unique<IrcDialog>(list, messages, IrcConnection::Running()); },
+      [] { return std::make_unique<ScanOptionsDialog>(); },
+      [] { return std::make_unique<GoodLogDialog>(); },
+      [] { return std::make_unique<MultiFileDialog>(3); },
+      [] { return std::make_unique<UnsavedChangesDialog>(); },
+  };
+  for (const int language : {kLanguageGerman, kLanguageEnglish}) {
+    EXPECT_EQ(ChooseLanguage(QUORVANE_LANGUAGE_DIR "/", language), language);
+    for (const auto& make : makers) {
+      const std::unique_ptr<QWidget> dialog = make();
+      std::map<QChar, std::string> keys;
+      for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        if (qobject_cast<ScanOptionsDialog*>(dialog.get()) != nullptr && qobject_cast<QRadioButton*>(button)) continue;
+        const QString text = button->text();
+        SCOPED_TRACE(dialog->objectName().toStdString() + " " + text.toStdString());
+        const qsizetype mark = text.indexOf(QLatin1Char('&'));
+        ASSERT_TRUE(mark >= 0 && mark + 1 < text.size() && text[mark + 1].isLetter());
+        EXPECT_EQ(text.indexOf(QLatin1Char('&'), mark + 1), -1);
+        const auto [other, added] = keys.emplace(text[mark + 1].toLower(), text.toStdString());
+        EXPECT_TRUE(added) << "same key as " << other->second;
+      }
+    }
+  }
 }
 
 TEST_F(LanguageTest, OtherLanguagesFallBackToEnglishInTheInstalledFolder) {

@@ -156,6 +156,8 @@ TEST_F(MainDialogTest, LoadResultsDecideWhetherTheListIsReplaced) {
   test::WriteFile(dir.File("garbage.dat"), "hello\n");
   Load(dir.File("garbage.dat"));
   ExpectMessages({{kStrLoadFailed, kStrCaptionError, MessageIcon::Stop}});
+  // The details name the file; it could be read, so there is no reason.
+  EXPECT_EQ(messages.messages[0].details, dir.File("garbage.dat"));
   EXPECT_EQ(Field("1000").toStdString(), tiny);
 
   // A list that folds away to nothing still replaces the current one.
@@ -265,10 +267,106 @@ TEST_F(MainDialogTest, SaveEndsQuietlyWhenAChoiceIsCancelled) {
   EXPECT_EQ(Field("1000").toStdString(), tiny);
 }
 
+TEST_F(MainDialogTest, EscapeNeverClosesAndAnUnchangedListClosesWithoutAsking) {
+  Load(tiny);
+  QTest::keyClick(&window, Qt::Key_Escape);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("tiny.dat[*] – Quorvane"));
+  EXPECT_FALSE(window.isWindowModified());
+  Button("1018")->click();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MainDialogTest, ClosingWithUnsavedChangesAsksToSaveDiscardOrGoBack) {
+  Load(tiny);
+  auto* version = window.findChild<QLineEdit*>(QStringLiteral("1008"));
+  QTest::keyClicks(version, QStringLiteral("b"));
+  EXPECT_TRUE(window.isWindowModified());
+
+  // Back: the window stays, with the edit; the close box asks the same.
+  dialogs.actions.push_back(test::Press("2"));
+  window.close();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(Field("1008"), QStringLiteral("1.0b"));
+
+  // Save, but the file dialog is cancelled: still unsaved, the window stays.
+  dialogs.actions.push_back(test::Press("1"));
+  dialogs.actions.push_back(test::Press("1026"));
+  files.answers.push_back("");
+  Button("1018")->click();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(window.isWindowModified());
+
+  // Save for real: written, then the window closes.
+  dialogs.actions.push_back(test::Press("1"));
+  dialogs.actions.push_back(test::Press("1026"));
+  files.answers.push_back(dir.File("saved.dat"));
+  Button("1018")->click();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_NE(test::ReadFile(dir.File("saved.dat")).find("1.0b"), std::string::npos);
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"UnsavedChangesDialog", "UnsavedChangesDialog", "FileTypeDialog",
+                                                     "UnsavedChangesDialog", "FileTypeDialog"}));
+}
+
+TEST_F(MainDialogTest, AMergeResultIsUnsavedUntilWrittenOrDiscarded) {
+  Load(tiny);
+  files.answers.push_back(tiny);
+  Button("1019")->click();
+  EXPECT_TRUE(window.isWindowModified());
+  dialogs.actions.push_back(test::Press("7"));
+  Button("1018")->click();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(dialogs.shown, std::vector<std::string>{"UnsavedChangesDialog"});
+}
+
+TEST_F(MainDialogTest, EnterPressesTheFocusedButtonOnly) {
+  // Enter in a header field presses nothing.
+  auto* name = window.findChild<QLineEdit*>(QStringLiteral("1002"));
+  name->setFocus();
+  QTest::keyClick(name, Qt::Key_Return);
+  EXPECT_TRUE(files.asked.empty());
+  EXPECT_TRUE(window.isVisible());
+  for (QPushButton* button : window.findChildren<QPushButton*>()) EXPECT_FALSE(button->isDefault());
+
+  files.answers.push_back(tiny);
+  Button("1021")->setFocus();
+  QTest::keyClick(Button("1021"), Qt::Key_Return);
+  EXPECT_EQ(Field("1000").toStdString(), tiny);
+}
+
+TEST_F(MainDialogTest, KeysOfTheUsualCommands) {
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  // Nothing to save yet: Ctrl+S does nothing.
+  QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(dialogs.shown.empty());
+  files.answers.push_back(tiny);
+  QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(Field("1000").toStdString(), tiny);
+  // The load's progress window took the activation for a while.
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  dialogs.actions.push_back(test::Press("1029"));
+  QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+  dialogs.actions.push_back(test::Press("1"));
+  QTest::keyClick(&window, Qt::Key_F1);
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"FileTypeDialog", "AboutDialog"}));
+  QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(window.isVisible());
+}
+
 TEST_F(MainDialogTest, FailedSaveIsReported) {
   Load(tiny);
   Save("1026", dir.File("missing/folder/out.dat"));
   ExpectMessages({{kStrSaveFailed, kStrCaptionError, MessageIcon::Stop}});
+  EXPECT_EQ(messages.messages[0].details, dir.File("missing/folder/out.dat") + "\nNo such file or directory");
+  // A folder in the file's place.
+  messages.messages.clear();
+  mkdir(dir.File("taken.dat").c_str(), 0700);
+  Save("1026", dir.File("taken.dat"));
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].details, dir.File("taken.dat") + "\nIs a directory");
   EXPECT_EQ(Field("1000").toStdString(), tiny);
 }
 
@@ -320,6 +418,29 @@ TEST_F(MainDialogTest, ADroppedFileIsLoaded) {
   QCoreApplication::processEvents();
   EXPECT_EQ(Field("1000").toStdString(), tiny);
   EXPECT_TRUE(files.asked.empty());
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(MainDialogTest, AFileDroppedOnAHeaderFieldIsLoadedNotTyped) {
+  auto* name = window.findChild<QLineEdit*>(QStringLiteral("1002"));
+  const auto dropOn = [&](const QUrl& url) {
+    QMimeData mime;
+    mime.setUrls({url});
+    mime.setText(url.toString());
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(name, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(name, &drop);
+    QCoreApplication::processEvents();
+    return enter.isAccepted();
+  };
+  // An address that is no local file is refused, not typed in.
+  EXPECT_FALSE(dropOn(QUrl(QStringLiteral("https://example.org/a.dat"))));
+  EXPECT_EQ(name->text(), QString());
+
+  EXPECT_TRUE(dropOn(QUrl::fromLocalFile(QString::fromStdString(tiny))));
+  EXPECT_EQ(Field("1000").toStdString(), tiny);
+  EXPECT_EQ(name->text(), QStringLiteral("Tiny"));
   EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -507,6 +628,7 @@ TEST_F(MultiDropTest, FilesGivenAtStartAreOpenedOnceTheWindowShows) {
   window.OpenAtStart({dir.File("missing.dat"), first, second});
   QCoreApplication::processEvents();
   ExpectMessages({{kStrLoadFailed, kStrCaptionError, MessageIcon::Stop}});
+  EXPECT_EQ(messages.messages[0].details, dir.File("missing.dat") + "\nNo such file or directory");
   EXPECT_EQ(dialogs.shown, std::vector<std::string>{"MultiFileDialog"});
   EXPECT_EQ(Field("1000").toStdString(), tiny);
 }
@@ -548,6 +670,9 @@ TEST_F(ScanCommandTest, ScansTheChosenFolderAndRemembersIt) {
   EXPECT_EQ(Field("1016"), QStringLiteral("1"));
   EXPECT_EQ(window.List().games[0].roms[0].md5, "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_TRUE(Button("1022")->isEnabled());
+  // A scanned list exists nowhere yet: the title marks it unsaved.
+  EXPECT_TRUE(window.isWindowModified());
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("roms[*] – Quorvane"));
 
   // The first folder question starts beside the current list, the next in
   // the folder scanned last.
@@ -575,6 +700,7 @@ TEST_F(ScanCommandTest, ReportsDamagedArchivesAndUnreadableFiles) {
   test::WriteFile(roms + "/bad.zip", "no archive");
   Scan(roms);
   ExpectMessages({{kStrZipErrors, kStrCaptionWarning, MessageIcon::Exclamation}});
+  EXPECT_EQ(messages.messages[0].details, roms + "/bad.zip");
   EXPECT_EQ(Field("1015"), QStringLiteral("1"));
 
   // With MD5s a file that cannot be read ends the scan; the list stays.
@@ -808,8 +934,16 @@ TEST_F(OtherListTest, TheCurrentListStaysWhenTheOtherListFailsOrTheUserCancels) 
 
 TEST_F(MainDialogTest, RemovingAllSettingsEndsTheProgram) {
   Load(tiny);
-  dialogs.actions.push_back(test::Press("1050"));
+  // "Nein" to the question keeps everything and the settings dialog open.
+  dialogs.actions.push_back([this](QDialog& settings) {
+    dialogs.actions.push_back(test::Press("7"));
+    EXPECT_EQ(test::Click(settings, "1050"), QDialog::Rejected);
+    EXPECT_TRUE(RegKeyExists("SOFTWARE\\Quorvane"));
+    dialogs.actions.push_back(test::Press("6"));
+    return test::Click(settings, "1050");
+  });
   Button("1025")->click();
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"SettingsDialog", "RemoveAllQuestion", "RemoveAllQuestion"}));
   EXPECT_EQ(MessageIds(), std::vector<int>{kStrRegistryCleared});
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(window.result(), QDialog::Accepted);

@@ -33,7 +33,7 @@ TEST(ProgressDialog, DisablesItsOwnerWhileItExists) {
     EXPECT_TRUE(progress.isVisible());
     EXPECT_TRUE(CancelButton(progress)->isEnabled());  // usable although its owner is not
     EXPECT_EQ(progress.windowTitle(), QStringLiteral("Status"));
-    EXPECT_EQ(CancelButton(progress)->text(), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(CancelButton(progress)->text(), QStringLiteral("&Abbrechen"));
   }
   EXPECT_TRUE(owner.isEnabled());
 

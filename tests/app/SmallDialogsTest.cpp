@@ -171,8 +171,12 @@ TEST_F(SettingsDialogTest, RemovingAllEntriesLeavesNoProgramKey) {
   WriteRegString("SOFTWARE\\Other", "Kept", "yes");
 
   SettingsDialog dialog(messages);
+  test::ScriptedDialogs questions;
+  dialog.SetDialogRunner(questions);
+  questions.actions.push_back(test::Press("6"));
   Child<QLineEdit>(dialog, "1051")->setText(QStringLiteral("Changed"));
   EXPECT_EQ(test::Click(dialog, "1050"), QDialog::Accepted);
+  EXPECT_EQ(questions.shown, std::vector<std::string>{"RemoveAllQuestion"});
   EXPECT_TRUE(dialog.RegistryRemoved());
   EXPECT_FALSE(RegKeyExists("SOFTWARE\\Quorvane"));
   EXPECT_TRUE(RegKeyExists("SOFTWARE\\Other"));
@@ -455,7 +459,7 @@ TEST_F(MultiFileDialogTest, StartsWithBatchFilesAndCountsTheFiles) {
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("3 Dateien"));
   EXPECT_EQ(Ticked(dialog), (std::vector<bool>{false, false, true, false, false, false}));
   EXPECT_TRUE(Child<QPushButton>(dialog, "1073")->isEnabled());
-  EXPECT_EQ(Child<QCheckBox>(dialog, "1072")->text(), QStringLiteral("Aktuelle Daten behalten"));
+  EXPECT_EQ(Child<QCheckBox>(dialog, "1072")->text(), QStringLiteral("Aktuelle &Daten behalten"));
 
   // Cancel writes nothing.
   EXPECT_EQ(test::Click(dialog, "2"), QDialog::Rejected);

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "app/AboutDialog.h"
 #include "app/FileChooser.h"
@@ -77,20 +78,25 @@ struct ShownBox {
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QWidget* parent = nullptr;
+  QString details;
 };
 
-// Shows one message and answers the box as soon as it is up.
-ShownBox ShowAndAnswer(MessageBoxMessenger& messenger, int textId, int captionId, MessageIcon icon,
-                       const std::vector<std::string>& args = {}) {
+// Answers the box as soon as it is up and tells what it showed.
+ShownBox AnswerNextBox(const std::function<void()>& show) {
   ShownBox shown;
   QTimer::singleShot(0, [&shown] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
-    shown = {box->windowTitle(), box->text(), box->icon(), box->parentWidget()};
+    shown = {box->windowTitle(), box->text(), box->icon(), box->parentWidget(), box->detailedText()};
     box->accept();
   });
-  messenger.ShowMessage(textId, captionId, icon, args);
+  show();
   return shown;
+}
+
+ShownBox ShowAndAnswer(MessageBoxMessenger& messenger, int textId, int captionId, MessageIcon icon,
+                       const std::vector<std::string>& args = {}) {
+  return AnswerNextBox([&] { messenger.ShowMessage(textId, captionId, icon, args); });
 }
 
 }  // namespace
@@ -104,6 +110,16 @@ TEST(MessageBoxMessenger, ShowsTextCaptionAndIconOverAnEnabledOwner) {
   EXPECT_EQ(shown.text, QStringLiteral("Vorgang wurde abgebrochen."));
   EXPECT_EQ(shown.icon, QMessageBox::Warning);
   EXPECT_EQ(shown.parent, &owner);
+  EXPECT_EQ(shown.details, QString());
+
+  // The file and the reason go below the unchanged text.
+  shown = AnswerNextBox([&] {
+    messenger.ShowDetailedMessage(kStrSaveFailed, kStrCaptionError, MessageIcon::Stop,
+                                  "/media/full/Liste.dat\nNo space left on device");
+  });
+  EXPECT_EQ(shown.text, QStringLiteral("Die Datei konnte nicht gespeichert werden."));
+  EXPECT_EQ(shown.details, QStringLiteral("/media/full/Liste.dat\nNo space left on device"));
+  EXPECT_EQ(shown.icon, QMessageBox::Critical);
 
   shown = ShowAndAnswer(messenger, kStrIntegerRange, kStrAppTitle, MessageIcon::None, {"1", "60000"});
   EXPECT_EQ(shown.text, QStringLiteral("Geben Sie bitte eine ganze Zahl zwischen 1 und 60000 ein."));

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "TestSupport.h"
 #include "cli/CommandLine.h"
@@ -65,6 +66,28 @@ TEST(CommandLine, ParsesOptionsAsWholeArguments) {
     EXPECT_EQ(request.kind, c.kind);
   }
   EXPECT_FALSE(IsConversionMode({"--help", "list.dat"}));
+}
+
+// Over ssh or in a service there is no display: one line on standard error
+// and the usage exit status, not an abort inside Qt.
+TEST(CommandLine, WithoutADisplayTheWindowModeSaysSoAndEnds) {
+  test::TempDir dir;
+  test::WriteFile(dir.File("a.dat"), kDat);
+  std::map<std::string, std::string> saved;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    if (const char* value = std::getenv(variable)) saved[variable] = value;
+    unsetenv(variable);
+  }
+  const ProgramRun window = RunProgram(dir.Path(), "a.dat");
+  const ProgramRun converted = RunProgram(dir.Path(), "/l=a.dat /s=b.dat");
+  for (const auto& [variable, value] : saved) setenv(variable.c_str(), value.c_str(), 1);
+
+  EXPECT_EQ(window.status, 2);
+  EXPECT_EQ(std::count(window.errors.begin(), window.errors.end(), '\n'), 1) << window.errors;
+  EXPECT_NE(window.errors.find("no window can be opened"), std::string::npos) << window.errors;
+  EXPECT_NE(window.errors.find("\"/l=\""), std::string::npos) << window.errors;
+  // Conversions need no display.
+  EXPECT_EQ(converted.status, kExitOk) << converted.errors;
 }
 
 TEST(CommandLine, ConvertsAndReportsFailures) {

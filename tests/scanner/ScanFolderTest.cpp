@@ -253,11 +253,12 @@ TEST_F(ScanFolderTest, ReportsDamagedArchivesOnce) {
   struct Case {
     bool createMd5;
     std::string crcSet;
+    std::vector<std::string> damaged;  // a wrong CRC shows only when the member is read
   };
   const Case cases[] = {
-      {false, "crc: bad.bin 3 12345678\n" + Line("crc", "ok.bin", "ok")},
+      {false, "crc: bad.bin 3 12345678\n" + Line("crc", "ok.bin", "ok"), {"cut.zip", "text.zip"}},
       // The damaged member keeps the directory's size and CRC, without MD5.
-      {true, "crc: bad.bin 3 12345678\n" + Line("crc", "ok.bin", "ok", true)},
+      {true, "crc: bad.bin 3 12345678\n" + Line("crc", "ok.bin", "ok", true), {"crc.zip", "cut.zip", "text.zip"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.createMd5 ? "with MD5" : "without MD5");
@@ -271,6 +272,12 @@ TEST_F(ScanFolderTest, ReportsDamagedArchivesOnce) {
     EXPECT_EQ(messages[0].textId, kStrZipErrors);
     EXPECT_EQ(messages[0].captionId, kStrCaptionWarning);
     EXPECT_EQ(messages[0].icon, MessageIcon::Exclamation);
+    // The details name each damaged archive once, and only those.
+    const std::string& details = messages[0].details;
+    std::string expected;
+    for (const std::string& name : c.damaged) expected += (expected.empty() ? "" : "\n") + Rom(name);
+    EXPECT_EQ(details, expected);
+    EXPECT_EQ(details.find("good.zip"), std::string::npos);
   }
 }
 
