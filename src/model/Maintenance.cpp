@@ -1,7 +1,11 @@
 // Duplicate folding, clone/parent linking and ROM matching: what brings a
 // freshly read list into the shape writers and list operations expect.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <numeric>
+#include <optional>
+#include <unordered_map>
 
 #include "model/SetList.h"
 #include "platform/StringTable.h"
@@ -87,42 +91,223 @@ void FillInRom(RomRecord& a, const RomRecord& b) {
 
 namespace {
 
+// Folds the ROMs of one or more sources into a target, one source after the
+// other, with the same result as comparing each source ROM with every target
+// ROM in array order: the first match takes it (FillInRom), else it is
+// appended, and the target is sorted again after each source that added ROMs.
+// A large target is searched through an index of the keys a match needs
+// (MD5, CRC or name, by which of them both ROMs know) instead of one by one;
+// the ROMs stay in place while their array order is kept as a list of
+// positions, so a run of many sets of one name costs a merge per set, not a
+// copy and a sort. The target's ROMs stand in that order once the folder is
+// finished or destroyed (also when a cancel passes through); ROMs that did
+// not move keep their addresses, which merges of linked clones point to.
+class RomFolder {
+ public:
+  explicit RomFolder(SetRecord& target) : target_(target), roms_(target.roms) {
+    order_.resize(roms_.size());
+    std::iota(order_.begin(), order_.end(), uint32_t{0});
+    position_ = order_;
+  }
+  RomFolder(const RomFolder&) = delete;
+  RomFolder& operator=(const RomFolder&) = delete;
+  ~RomFolder() { Finish(); }
+
+  int Fold(const SetRecord& source, OperationContext& context) {
+    int romsAdded = 0;
+    const size_t romsBefore = order_.size();
+    for (const RomRecord& b : source.roms) {
+      context.PollCancel();
+      const uint32_t match = FindMatch(b);
+      if (match != kNone) {
+        RomRecord& a = roms_[match];
+        const Keys before = KeysOf(a);
+        FillInRom(a, b);
+        if (!(KeysOf(a) == before)) {
+          // A completed name can move in the next sort; new keys must be
+          // found by later source ROMs.
+          if (before.cut && !a.extensionCut) sorted_ = false;
+          if (indexed_) Index(match);
+        }
+      } else {
+        const auto id = static_cast<uint32_t>(roms_.size());
+        roms_.push_back(b);
+        position_.push_back(static_cast<uint32_t>(order_.size()));
+        order_.push_back(id);
+        if (indexed_) Index(id);
+        ++romsAdded;
+      }
+    }
+    // Samples appended here are not searched again before the sort below.
+    std::vector<SampleRecord>& samples = target_.samples;
+    const size_t samplesBefore = samples.size();
+    for (const SampleRecord& sample : source.samples) {
+      context.PollCancel();
+      const auto sortedEnd = samples.begin() + static_cast<std::ptrdiff_t>(samplesBefore);
+      const auto it = std::lower_bound(
+          samples.begin(), sortedEnd, sample.name,
+          [](const SampleRecord& s, const std::string& key) { return CompareNoCase(s.name, key) < 0; });
+      const bool found = it != sortedEnd && CompareNoCase(it->name, sample.name) == 0;
+      if (!found) samples.push_back(sample);
+    }
+    if (order_.size() != romsBefore) SortOrder(romsBefore);
+    if (samples.size() != samplesBefore) target_.SortSamples();
+    return romsAdded;
+  }
+
+  // Puts the ROMs into their array order, cycle by cycle of the
+  // permutation, without allocating (it runs during a cancel too).
+  void Finish() {
+    if (finished_) return;
+    finished_ = true;
+    for (uint32_t i = 0; i < order_.size(); ++i) {
+      if (order_[i] == i) continue;
+      RomRecord moving = std::move(roms_[i]);
+      uint32_t at = i;
+      while (order_[at] != i) {
+        const uint32_t from = order_[at];
+        roms_[at] = std::move(roms_[from]);
+        order_[at] = at;
+        at = from;
+      }
+      roms_[at] = std::move(moving);
+      order_[at] = at;
+    }
+  }
+
+ private:
+  static constexpr uint32_t kNone = UINT32_MAX;
+  // Below this many ROMs the target is searched one by one.
+  static constexpr size_t kIndexFrom = 32;
+
+  // What decides which index lists a ROM belongs to.
+  struct Keys {
+    bool md5 = false;
+    bool crc = false;
+    bool cut = false;
+    bool operator==(const Keys&) const = default;
+  };
+  static Keys KeysOf(const RomRecord& rom) { return {rom.HasMd5(), rom.crc != 0, rom.extensionCut}; }
+
+  // The four kinds of ROM by which of MD5 and CRC they know.
+  static size_t KindOf(const RomRecord& rom) { return (rom.HasMd5() ? 2 : 0) + (rom.crc != 0 ? 1 : 0); }
+  static constexpr size_t kMd5AndCrc = 3;
+  static constexpr size_t kMd5Only = 2;
+  static constexpr size_t kCrcOnly = 1;
+  static constexpr size_t kNeither = 0;
+
+  // Hashes of case-folded text; a collision only adds a candidate that the
+  // full comparison then rejects.
+  static uint64_t FoldedHash(std::string_view text) {
+    uint64_t hash = 14695981039346656037ULL;
+    for (const char c : text) {
+      hash ^= FoldAscii(static_cast<unsigned char>(c));
+      hash *= 1099511628211ULL;
+    }
+    return hash;
+  }
+  static uint64_t CrcKey(uint32_t crc) { return std::min(crc, ~crc); }
+
+  using Buckets = std::unordered_map<uint64_t, std::vector<uint32_t>>;
+
+  void Index(uint32_t id) {
+    const RomRecord& rom = roms_[id];
+    const size_t kind = KindOf(rom);
+    if (rom.HasMd5()) md5_[FoldedHash(std::string_view(rom.md5))].push_back(id);
+    if (rom.crc != 0) crc_[kind][CrcKey(rom.crc)].push_back(id);
+    names_[kind][FoldedHash(rom.name)].push_back(id);
+    if (!rom.extensionCut) titles_[kind][FoldedHash(FileTitle(rom.name))].push_back(id);
+  }
+
+  void BuildIndex() {
+    indexed_ = true;
+    for (const uint32_t id : order_) Index(id);
+  }
+
+  // Among the ROMs of one list, the matching one first in array order.
+  void Consider(const Buckets& buckets, uint64_t key, const RomRecord& b, uint32_t& best) const {
+    const auto it = buckets.find(key);
+    if (it == buckets.end()) return;
+    for (const uint32_t id : it->second) {
+      if ((best == kNone || position_[id] < position_[best]) && RomsMatch(roms_[id], b, false)) best = id;
+    }
+  }
+
+  // The ROMs of `kind` that can only match `b` by name.
+  void ConsiderNames(size_t kind, const RomRecord& b, uint32_t& best) const {
+    const uint64_t own = FoldedHash(b.name);
+    Consider(names_[kind], own, b, best);
+    if (b.extensionCut) {
+      Consider(titles_[kind], own, b, best);
+    } else {
+      const uint64_t title = FoldedHash(FileTitle(b.name));
+      if (title != own) Consider(names_[kind], title, b, best);
+    }
+  }
+
+  uint32_t FindMatch(const RomRecord& b) {
+    if (!indexed_) {
+      if (order_.size() < kIndexFrom) {
+        for (const uint32_t id : order_) {
+          if (RomsMatch(roms_[id], b, false)) return id;
+        }
+        return kNone;
+      }
+      BuildIndex();
+    }
+    // Both MD5s known decide; else both CRCs known decide; else the names.
+    uint32_t best = kNone;
+    if (b.HasMd5()) {
+      Consider(md5_, FoldedHash(std::string_view(b.md5)), b, best);
+    } else {
+      ConsiderNames(kMd5Only, b, best);
+    }
+    if (b.crc != 0) {
+      if (!b.HasMd5()) Consider(crc_[kMd5AndCrc], CrcKey(b.crc), b, best);
+      Consider(crc_[kCrcOnly], CrcKey(b.crc), b, best);
+    } else {
+      if (!b.HasMd5()) ConsiderNames(kMd5AndCrc, b, best);
+      ConsiderNames(kCrcOnly, b, best);
+    }
+    ConsiderNames(kNeither, b, best);
+    return best;
+  }
+
+  // Sorts the array order as SetRecord::SortRoms sorts the array (stable, by
+  // name): a sorted part before `tail` needs only the new ROMs sorted and
+  // merged in.
+  void SortOrder(size_t tail) {
+    const auto less = [this](uint32_t x, uint32_t y) { return NameLess(roms_[x].name, roms_[y].name); };
+    const auto middle = order_.begin() + static_cast<std::ptrdiff_t>(tail);
+    if (!sorted_) sorted_ = std::is_sorted(order_.begin(), middle, less);
+    if (sorted_) {
+      std::stable_sort(middle, order_.end(), less);
+      std::inplace_merge(order_.begin(), middle, order_.end(), less);
+    } else {
+      std::stable_sort(order_.begin(), order_.end(), less);
+    }
+    sorted_ = true;
+    for (size_t i = 0; i < order_.size(); ++i) position_[order_[i]] = static_cast<uint32_t>(i);
+  }
+
+  SetRecord& target_;
+  std::vector<RomRecord>& roms_;    // the target's, by id until finished
+  std::vector<uint32_t> order_;     // ids in array order
+  std::vector<uint32_t> position_;  // by id: its place in order_
+  bool sorted_ = false;             // order_ known to be sorted by name
+  bool indexed_ = false;
+  bool finished_ = false;
+  Buckets md5_;
+  std::array<Buckets, 4> crc_;
+  std::array<Buckets, 4> names_;
+  std::array<Buckets, 4> titles_;
+};
+
 // The ROMs and samples of `source` into `target`; how many ROMs were added.
 // A cancel passes through to the operation's own frame.
 int FoldInto(SetRecord& target, const SetRecord& source, OperationContext& context) {
-  int romsAdded = 0;
-  const size_t romsBefore = target.roms.size();
-  for (const RomRecord& b : source.roms) {
-    context.PollCancel();
-    RomRecord* match = nullptr;
-    for (RomRecord& a : target.roms) {
-      context.PollCancel();
-      if (RomsMatch(a, b, false)) {
-        match = &a;
-        break;
-      }
-    }
-    if (match != nullptr) {
-      FillInRom(*match, b);
-    } else {
-      target.roms.push_back(b);
-      ++romsAdded;
-    }
-  }
-  // Samples appended here are not searched again before the sort below.
-  const size_t samplesBefore = target.samples.size();
-  for (const SampleRecord& sample : source.samples) {
-    context.PollCancel();
-    const auto sortedEnd = target.samples.begin() + static_cast<std::ptrdiff_t>(samplesBefore);
-    const auto it =
-        std::lower_bound(target.samples.begin(), sortedEnd, sample.name,
-                         [](const SampleRecord& s, const std::string& key) { return CompareNoCase(s.name, key) < 0; });
-    const bool found = it != sortedEnd && CompareNoCase(it->name, sample.name) == 0;
-    if (!found) target.samples.push_back(sample);
-  }
-  if (target.roms.size() != romsBefore) target.SortRoms();
-  if (target.samples.size() != samplesBefore) target.SortSamples();
-  return romsAdded;
+  RomFolder folder(target);
+  return folder.Fold(source, context);
 }
 
 void CompactSets(SetList& list, OperationContext& context, SetList::CompactResult& counts) {
@@ -186,14 +371,19 @@ void FoldDuplicateSets(std::vector<SetRecord>& sets, size_t& compared, size_t to
       sets.resize(current + 1);
     }
   } gaps{sets};
+  // One folder serves a whole run of sets of one name; it is finished before
+  // the gaps are closed.
+  std::optional<RomFolder> folder;
   for (; gaps.next < sets.size(); ++gaps.next) {
     context.PollCancel();
     SetRecord& current = sets[gaps.current];
     SetRecord& next = sets[gaps.next];
     if (current.name == next.name) {
-      FoldInto(current, next, context);
+      if (!folder) folder.emplace(current);
+      folder->Fold(next, context);
       found = true;
     } else {
+      folder.reset();
       ++gaps.current;
       if (gaps.current != gaps.next) sets[gaps.current] = std::move(next);
     }
@@ -228,12 +418,36 @@ void FoldDuplicateRoms(SetRecord& set, bool& found, OperationContext& context) {
     // are taken in array order, which gives the same result as comparing
     // every pair of the set.
     const auto sameName = [&](size_t a, size_t b) { return CompareNoCase(roms[a].name, roms[b].name) == 0; };
-    const auto foldGroup = [&](const auto& indexAt, size_t begin, size_t end) {
+    const auto foldPairs = [&](const auto& indexAt, size_t begin, size_t end) {
       for (size_t a = begin; a + 1 < end; ++a) {
         context.PollCancel();
         const size_t i = indexAt(a);
         if (roms[i].name.empty()) continue;
         for (size_t b = a + 1; b < end; ++b) foldPair(i, indexAt(b));
+      }
+    };
+    std::vector<size_t> members;
+    const auto foldGroup = [&](const auto& indexAt, size_t begin, size_t end) {
+      bool allKnown = end - begin >= 8;
+      for (size_t a = begin; a < end && allKnown; ++a)
+        allKnown = roms[indexAt(a)].size != 0 && roms[indexAt(a)].crc != 0;
+      if (!allKnown) {
+        foldPairs(indexAt, begin, end);
+        return;
+      }
+      // Sizes and CRCs that are all known never change in a fill, and only
+      // equal ones (or complementary CRCs) can match: the pairs of each
+      // such part, taken in array order, give the same result as all pairs.
+      members.clear();
+      for (size_t a = begin; a < end; ++a) members.push_back(indexAt(a));
+      const auto partKey = [&](size_t i) { return std::pair(roms[i].size, std::min(roms[i].crc, ~roms[i].crc)); };
+      std::stable_sort(members.begin(), members.end(), [&](size_t x, size_t y) { return partKey(x) < partKey(y); });
+      const auto member = [&](size_t a) { return members[a]; };
+      for (size_t partBegin = 0; partBegin < members.size();) {
+        size_t partEnd = partBegin + 1;
+        while (partEnd < members.size() && partKey(members[partEnd]) == partKey(members[partBegin])) ++partEnd;
+        if (partEnd - partBegin > 1) foldPairs(member, partBegin, partEnd);
+        partBegin = partEnd;
       }
     };
     bool sorted = true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "TestSupport.h"
 #include "model/ModelBuilders.h"
 #include "model/SetList.h"
@@ -163,6 +165,125 @@ TEST_F(FoldDuplicatesTest, CancelKeepsEverySet) {
   EXPECT_EQ(list.FoldDuplicates(cancelling), Result::Cancelled);
   ASSERT_EQ(list.games.size(), 4u);
   EXPECT_EQ(list.games[3].name, "d");
+}
+
+// Folding large sets goes through an index; it must give exactly what
+// comparing each ROM with every ROM in array order gives. The reference below
+// is that plain comparison; random ROMs drawn from few names, sizes, CRCs and
+// MD5s (some unknown, some complementary, some names without extension) make
+// many matches, fills that change later matches, and ties.
+namespace {
+
+std::string DescribeRoms(const std::vector<RomRecord>& roms) {
+  std::string out;
+  for (const RomRecord& rom : roms) {
+    out += rom.name + (rom.extensionCut ? "* " : " ") + std::to_string(rom.size) + " " + std::to_string(rom.crc) + " " +
+           rom.md5.str() + " " + std::string(DumpStatusWord(rom.status)) + "\n";
+  }
+  return out;
+}
+
+void ReferenceFoldInto(SetRecord& target, const SetRecord& source) {
+  const size_t before = target.roms.size();
+  for (const RomRecord& b : source.roms) {
+    RomRecord* match = nullptr;
+    for (RomRecord& a : target.roms) {
+      if (RomsMatch(a, b, false)) {
+        match = &a;
+        break;
+      }
+    }
+    if (match != nullptr) {
+      FillInRom(*match, b);
+    } else {
+      target.roms.push_back(b);
+    }
+  }
+  if (target.roms.size() != before) target.SortRoms();
+}
+
+RomRecord RandomRom(std::mt19937& random, bool cutNames) {
+  const char* const names[] = {"a.bin", "A.BIN", "b.bin", "a.rom", "c", "dir/a.bin"};
+  const uint32_t crcs[] = {0, 5, ~5u, 6, 7};
+  const char* const md5s[] = {"0123456789abcdef0123456789abcdef", "0123456789ABCDEF0123456789ABCDEF",
+                              "fedcba9876543210fedcba9876543210"};
+  RomRecord rom = Rom(names[random() % 6], random() % 3 * 10, crcs[random() % 5]);
+  if (random() % 3 == 0) rom.md5 = md5s[random() % 3];
+  if (cutNames && random() % 4 == 0) {
+    rom.name = rom.name.substr(0, rom.name.rfind('.'));
+    rom.extensionCut = true;
+  }
+  if (random() % 5 == 0) rom.status = DumpStatus::BadDump;
+  return rom;
+}
+
+}  // namespace
+
+TEST(FoldSet, LargeTargetsFoldAsComparingEveryRomInOrder) {
+  std::mt19937 random(20261213);
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    const bool cutNames = round % 2 == 1;
+    SetRecord target;
+    target.name = "g";
+    // Unsorted at first as a reader may leave it; 20 to 80 ROMs, so both the
+    // plain search and the index are used.
+    const size_t targetSize = 20 + random() % 60;
+    for (size_t i = 0; i < targetSize; ++i) target.roms.push_back(RandomRom(random, cutNames));
+    SetRecord expected = target;
+    SetList list;
+    for (int source = 0; source < 3; ++source) {
+      SetRecord other;
+      other.name = "g";
+      for (size_t i = 0, n = 1 + random() % 40; i < n; ++i) other.roms.push_back(RandomRom(random, cutNames));
+      ReferenceFoldInto(expected, other);
+      ASSERT_EQ(list.FoldSet(target, other, test::Silent()).result, Result::Done);
+      ASSERT_EQ(DescribeRoms(target.roms), DescribeRoms(expected.roms));
+    }
+  }
+}
+
+TEST(FoldDuplicates, RunsOfSetsAndRomsFoldAsComparingEveryPair) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE(round);
+    const bool cutNames = round % 2 == 1;
+    // A run of sets of one name folds like folding each into the first in
+    // turn; then strictly matching ROMs of the set fold in array order.
+    SetList list;
+    for (size_t s = 0, n = 2 + random() % 8; s < n; ++s) {
+      SetRecord set;
+      set.name = "g";
+      for (size_t i = 0, m = 1 + random() % 40; i < m; ++i) set.roms.push_back(RandomRom(random, cutNames));
+      // Whole sets with known sizes and CRCs of one name take the path that
+      // groups them by size and CRC.
+      if (round % 4 == 0) {
+        for (RomRecord& rom : set.roms) {
+          rom.name = "same.bin";
+          rom.extensionCut = false;
+          rom.size = rom.size == 0 ? 10 : rom.size;
+          rom.crc = rom.crc == 0 ? 6 : rom.crc;
+        }
+      }
+      list.games.push_back(set);
+    }
+    SetRecord expected = list.games[0];
+    for (size_t s = 1; s < list.games.size(); ++s) ReferenceFoldInto(expected, list.games[s]);
+    std::vector<RomRecord>& roms = expected.roms;
+    for (size_t i = 0; i < roms.size(); ++i) {
+      for (size_t j = i + 1; j < roms.size() && !roms[i].name.empty(); ++j) {
+        if (!roms[j].name.empty() && RomsMatch(roms[i], roms[j], true)) {
+          FillInRom(roms[i], roms[j]);
+          roms[j].Blank();
+        }
+      }
+    }
+    std::erase_if(roms, [](const RomRecord& r) { return r.name.empty(); });
+    expected.SortRoms();
+    ASSERT_EQ(list.FoldDuplicates(test::Silent()), Result::Done);
+    ASSERT_EQ(list.games.size(), 1u);
+    ASSERT_EQ(DescribeRoms(list.games[0].roms), DescribeRoms(expected.roms));
+  }
 }
 
 class LinkSetsTest : public FoldDuplicatesTest {};
