@@ -59,7 +59,7 @@ bool IsRealFolder(const std::string& path, unsigned char type) {
 enum class EntryKind {
   Folder,
   Regular,
-  Special,       // FIFO, socket or device: listed, never opened
+  Special,       // FIFO, socket or device: skipped, never opened
   LinkToFolder,  // not followed: adds nothing
   Gone,          // vanished since the folder was listed, or a dangling link
 };
@@ -163,8 +163,10 @@ class FolderScan {
           ScanArchive(path, entry.name);
           return true;
         }
-        return ScanFile(path, entry.name, depth, size, true);
-      case EntryKind::Special: return ScanFile(path, entry.name, depth, 0, false);
+        return ScanFile(path, entry.name, depth, size);
+      // Opening a FIFO or device could block or never end, and none holds
+      // a ROM: skipped like a dangling link.
+      case EntryKind::Special:
       case EntryKind::LinkToFolder:
       case EntryKind::Gone: return true;
     }
@@ -186,10 +188,10 @@ class FolderScan {
   void AddSample(const std::string& name) { set_.samples.push_back({ConvertCase(name, options_.romCase)}); }
 
   // A loose file: its own set in the scanned folder, else a ROM or sample of
-  // the set folder it lies in. A file that is not regular is never opened.
-  bool ScanFile(const std::string& path, const std::string& name, int depth, off_t size, bool regular) {
+  // the set folder it lies in.
+  bool ScanFile(const std::string& path, const std::string& name, int depth, off_t size) {
     std::string diskMd5;
-    if (options_.createMd5 && regular && HasExtension(name, "CHD")) diskMd5 = ReadChdHeaderMd5(path);
+    if (options_.createMd5 && HasExtension(name, "CHD")) diskMd5 = ReadChdHeaderMd5(path);
     if (depth == 0) StartSet(options_.dontCutExt ? name : FileTitle(name));
     const std::string entryName = MakeEntryName(path, root_, depth, options_.stripPaths);
     if (HasExtension(name, "WAV")) {
@@ -199,7 +201,7 @@ class FolderScan {
       rom.name = ConvertCase(entryName, options_.romCase);
       if (!diskMd5.empty()) {
         rom.md5 = diskMd5;
-      } else if (regular) {
+      } else {
         rom.size = static_cast<uint64_t>(size);
         rom.crc = FileCrc32(path);
         if (options_.createMd5) {

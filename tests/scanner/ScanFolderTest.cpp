@@ -281,7 +281,7 @@ TEST_F(ScanFolderTest, ReportsDamagedArchivesOnce) {
   }
 }
 
-TEST_F(ScanFolderTest, ListsSpecialFilesUnreadAndFollowsNoFolderLinks) {
+TEST_F(ScanFolderTest, SkipsSpecialFilesUnreadAndFollowsNoFolderLinks) {
   Write("set/a.bin", "abc");
   ASSERT_EQ(mkfifo(Rom("set/fifo.bin").c_str(), 0600), 0);
   ASSERT_EQ(mkfifo(Rom("pipe").c_str(), 0600), 0);
@@ -298,20 +298,19 @@ TEST_F(ScanFolderTest, ListsSpecialFilesUnreadAndFollowsNoFolderLinks) {
   ASSERT_EQ(symlink(Rom("set").c_str(), Rom("linked-set").c_str()), 0);
   ASSERT_EQ(symlink("a.bin", Rom("set/link.bin").c_str()), 0);
   ASSERT_EQ(symlink("missing", Rom("set/dangling.bin").c_str()), 0);
+  ASSERT_EQ(symlink("fifo.bin", Rom("set/fifo-link.bin").c_str()), 0);
   ASSERT_EQ(symlink("set/a.bin", Rom("linked.bin").c_str()), 0);
 
   for (const bool createMd5 : {false, true}) {
     SCOPED_TRACE(createMd5 ? "with MD5" : "without MD5");
-    EXPECT_EQ(Scan(Options(true, false, createMd5, 0, 0)),
-              Line("linked", "linked.bin", "abc", createMd5) + "pipe: pipe 0 00000000\n" +
-                  "pipe: pipe.zip 0 00000000\n" + Line("set", "a.bin", "abc", createMd5) +
-                  "set: fifo.bin 0 00000000\n" + Line("set", "link.bin", "abc", createMd5) +
-                  "set: socket.bin 0 00000000\n");
+    EXPECT_EQ(Scan(Options(true, false, createMd5, 0, 0)), Line("linked", "linked.bin", "abc", createMd5) +
+                                                               Line("set", "a.bin", "abc", createMd5) +
+                                                               Line("set", "link.bin", "abc", createMd5));
     EXPECT_EQ(result, Result::Done);
   }
   close(socketFd);
   // Every entry is counted once, links included, but nothing behind them.
-  EXPECT_EQ(CountEntries(roms, 0), 11);
+  EXPECT_EQ(CountEntries(roms, 0), 12);
 }
 
 TEST_F(ScanFolderTest, EndsWithTheFileThatCannotBeRead) {
