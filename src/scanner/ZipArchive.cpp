@@ -309,6 +309,10 @@ ZipRead ZipArchive::ReadMemberMd5(std::string& md5, const PollFunction& poll) {
   const unzFile file = static_cast<unzFile>(handle_);
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return ZipRead::NotOpened;
+  // Only stored and deflated data are decoded. minizip hands out the bytes
+  // of a bzip2 member undecoded and checks no CRC-32 then: their MD5 would
+  // pass for the member's whenever the sizes happen to agree.
+  if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) return ZipRead::Damaged;
   if (unzOpenCurrentFile(file) != UNZ_OK) return ZipRead::NotOpened;
   if (!dataBuffer_) dataBuffer_.reset(new unsigned char[kDataBlock]);
 

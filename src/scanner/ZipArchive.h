@@ -25,8 +25,10 @@ enum class ZipStep { Member, End, Damaged };
 // What reading a member's data gave.
 enum class ZipRead {
   Done,
-  NotOpened,  // the member cannot be decompressed (unknown method and the like)
-  Damaged,    // a decompression error, too few bytes, or a CRC-32 mismatch
+  NotOpened,  // the member's data cannot be opened
+  // A compression method other than stored or deflated, a decompression
+  // error, too few bytes, or a CRC-32 mismatch.
+  Damaged,
 };
 
 // A ZIP archive read through minizip. Names, CRC-32 values and sizes come

@@ -188,23 +188,26 @@ TEST(ZipArchive, TellsDamagedMembersFromUndecodableOnes) {
                          {"garbled.bin", brokenStream, Z_DEFLATED, 0, false, true, data.size(), test::Crc32Of(data)},
                          // Fewer bytes than the directory gives.
                          {"short.bin", deflated, Z_DEFLATED, 0, false, true, data.size() + 10, test::Crc32Of(data)},
-                         // A compression method the library cannot decode.
+                         // Compression methods that are not decoded: LZMA, and
+                         // bzip2, whose bytes minizip would hand out raw (here
+                         // as many as the size, so only the method tells).
                          {"lzma.bin", "xyz", 0, 0, false, true, 3, test::Crc32Of("xyz")},
+                         {"bzip2.bin", "xyz", 0, 0, false, true, 3, test::Crc32Of("xyz")},
                          {"good.bin", data},
                      }));
   SetMethod(dir.File("d.zip"), "lzma.bin", 14);
+  SetMethod(dir.File("d.zip"), "bzip2.bin", 12);
   ZipStep last;
   const std::vector<Listed> listed = ListArchive(dir.File("d.zip"), last);
-  ASSERT_EQ(listed.size(), 5u);
-  EXPECT_EQ(listed[0].read, ZipRead::Damaged);
+  ASSERT_EQ(listed.size(), 6u);
   EXPECT_EQ(listed[0].crc, 0x12345678u);  // the directory's values stay readable
   EXPECT_EQ(listed[0].size, 3u);
-  EXPECT_EQ(listed[1].read, ZipRead::Damaged);
-  EXPECT_EQ(listed[2].read, ZipRead::Damaged);
-  EXPECT_EQ(listed[3].read, ZipRead::NotOpened);
-  EXPECT_EQ(listed[4].read, ZipRead::Done);
-  EXPECT_EQ(listed[4].md5, Md5Of(data));
-  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(listed[i].md5, "-") << i;
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(listed[i].read, ZipRead::Damaged) << i;
+    EXPECT_EQ(listed[i].md5, "-") << i;
+  }
+  EXPECT_EQ(listed[5].read, ZipRead::Done);
+  EXPECT_EQ(listed[5].md5, Md5Of(data));
 }
 
 TEST(ZipArchive, RefusesWhatIsNoArchive) {
