@@ -392,6 +392,15 @@ void FoldDuplicateSets(std::vector<SetRecord>& sets, size_t& compared, size_t to
   }
 }
 
+void FoldDuplicateSamples(SetRecord& set, bool& found, OperationContext& context);
+
+bool NamesSorted(const std::vector<RomRecord>& roms) {
+  for (size_t i = 1; i < roms.size(); ++i) {
+    if (CompareNoCase(roms[i - 1].name, roms[i].name) > 0) return false;
+  }
+  return true;
+}
+
 // Strictly matching ROMs inside one set are folded into the first of them
 // and the later ones blanked; samples of exactly the same name likewise.
 void FoldDuplicateRoms(SetRecord& set, bool& found, OperationContext& context) {
@@ -404,78 +413,82 @@ void FoldDuplicateRoms(SetRecord& set, bool& found, OperationContext& context) {
       found = true;
     }
   };
-  if (anyCut) {
-    // A name without extension can match names that do not sort next to it,
-    // and completing it renames it: compare every pair in array order.
-    for (size_t i = 0; i < roms.size(); ++i) {
+  // Within a group of ROMs that may fold, the pairs are taken in array
+  // order, which gives the same result as comparing every pair of the set.
+  const auto foldPairs = [&](const auto& indexAt, size_t begin, size_t end) {
+    for (size_t a = begin; a + 1 < end; ++a) {
       context.PollCancel();
+      const size_t i = indexAt(a);
       if (roms[i].name.empty()) continue;
-      for (size_t j = i + 1; j < roms.size() && !roms[i].name.empty(); ++j) foldPair(i, j);
+      for (size_t b = a + 1; b < end; ++b) foldPair(i, indexAt(b));
+    }
+  };
+  std::vector<size_t> members;
+  const auto foldGroup = [&](const auto& indexAt, size_t begin, size_t end) {
+    bool allKnown = end - begin >= 8;
+    for (size_t a = begin; a < end && allKnown; ++a) {
+      allKnown = roms[indexAt(a)].size != 0 && roms[indexAt(a)].crc != 0;
+    }
+    if (!allKnown) {
+      foldPairs(indexAt, begin, end);
+      return;
+    }
+    // Sizes and CRCs that are all known never change in a fill, and only
+    // equal ones (or complementary CRCs) can match: the pairs of each such
+    // part, taken in array order, give the same result as all pairs.
+    members.clear();
+    for (size_t a = begin; a < end; ++a) members.push_back(indexAt(a));
+    const auto partKey = [&](size_t i) { return std::pair(roms[i].size, std::min(roms[i].crc, ~roms[i].crc)); };
+    std::stable_sort(members.begin(), members.end(), [&](size_t x, size_t y) { return partKey(x) < partKey(y); });
+    const auto member = [&](size_t a) { return members[a]; };
+    for (size_t partBegin = 0; partBegin < members.size();) {
+      size_t partEnd = partBegin + 1;
+      while (partEnd < members.size() && partKey(members[partEnd]) == partKey(members[partBegin])) ++partEnd;
+      if (partEnd - partBegin > 1) foldPairs(member, partBegin, partEnd);
+      partBegin = partEnd;
+    }
+  };
+  // The groups in array order within each, by a key that any two strictly
+  // matching ROMs share without regard to case.
+  const auto foldGroupsBy = [&](const auto& keyOf) {
+    std::vector<size_t> order(roms.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return CompareNoCase(keyOf(a), keyOf(b)) < 0; });
+    const auto ordered = [&](size_t a) { return order[a]; };
+    for (size_t begin = 0; begin < order.size();) {
+      size_t end = begin + 1;
+      while (end < order.size() && CompareNoCase(keyOf(order[begin]), keyOf(order[end])) == 0) ++end;
+      if (end - begin > 1) foldGroup(ordered, begin, end);
+      begin = end;
+    }
+  };
+  if (anyCut) {
+    // A name without extension matches a full name by its title (the last
+    // part without extension), and completing it keeps that title: group by
+    // the cut name or the full name's title.
+    std::vector<std::string> keys(roms.size());
+    for (size_t i = 0; i < roms.size(); ++i) keys[i] = roms[i].extensionCut ? roms[i].name : FileTitle(roms[i].name);
+    foldGroupsBy([&](size_t i) -> std::string_view { return keys[i]; });
+  } else if (NamesSorted(roms)) {
+    // Without such names a strict match needs names equal without regard to
+    // case, and names do not change: the groups are by name. A reader sorted
+    // the ROMs (the usual case), so each group is a run.
+    const auto same = [](size_t a) { return a; };
+    for (size_t begin = 0; begin < roms.size();) {
+      size_t end = begin + 1;
+      while (end < roms.size() && CompareNoCase(roms[begin].name, roms[end].name) == 0) ++end;
+      if (end - begin > 1) foldGroup(same, begin, end);
+      begin = end;
     }
   } else {
-    // A strict match needs names equal without regard to case, so only ROMs
-    // in the same case-insensitive group can fold; within a group the pairs
-    // are taken in array order, which gives the same result as comparing
-    // every pair of the set.
-    const auto sameName = [&](size_t a, size_t b) { return CompareNoCase(roms[a].name, roms[b].name) == 0; };
-    const auto foldPairs = [&](const auto& indexAt, size_t begin, size_t end) {
-      for (size_t a = begin; a + 1 < end; ++a) {
-        context.PollCancel();
-        const size_t i = indexAt(a);
-        if (roms[i].name.empty()) continue;
-        for (size_t b = a + 1; b < end; ++b) foldPair(i, indexAt(b));
-      }
-    };
-    std::vector<size_t> members;
-    const auto foldGroup = [&](const auto& indexAt, size_t begin, size_t end) {
-      bool allKnown = end - begin >= 8;
-      for (size_t a = begin; a < end && allKnown; ++a)
-        allKnown = roms[indexAt(a)].size != 0 && roms[indexAt(a)].crc != 0;
-      if (!allKnown) {
-        foldPairs(indexAt, begin, end);
-        return;
-      }
-      // Sizes and CRCs that are all known never change in a fill, and only
-      // equal ones (or complementary CRCs) can match: the pairs of each
-      // such part, taken in array order, give the same result as all pairs.
-      members.clear();
-      for (size_t a = begin; a < end; ++a) members.push_back(indexAt(a));
-      const auto partKey = [&](size_t i) { return std::pair(roms[i].size, std::min(roms[i].crc, ~roms[i].crc)); };
-      std::stable_sort(members.begin(), members.end(), [&](size_t x, size_t y) { return partKey(x) < partKey(y); });
-      const auto member = [&](size_t a) { return members[a]; };
-      for (size_t partBegin = 0; partBegin < members.size();) {
-        size_t partEnd = partBegin + 1;
-        while (partEnd < members.size() && partKey(members[partEnd]) == partKey(members[partBegin])) ++partEnd;
-        if (partEnd - partBegin > 1) foldPairs(member, partBegin, partEnd);
-        partBegin = partEnd;
-      }
-    };
-    bool sorted = true;
-    for (size_t i = 1; i < roms.size() && sorted; ++i) sorted = CompareNoCase(roms[i - 1].name, roms[i].name) <= 0;
-    if (sorted) {
-      // The usual case: a reader sorted the ROMs, so each group is a run.
-      const auto same = [](size_t a) { return a; };
-      for (size_t begin = 0; begin < roms.size();) {
-        size_t end = begin + 1;
-        while (end < roms.size() && sameName(begin, end)) ++end;
-        if (end - begin > 1) foldGroup(same, begin, end);
-        begin = end;
-      }
-    } else {
-      std::vector<size_t> order(roms.size());
-      std::iota(order.begin(), order.end(), size_t{0});
-      std::stable_sort(order.begin(), order.end(),
-                       [&](size_t a, size_t b) { return CompareNoCase(roms[a].name, roms[b].name) < 0; });
-      const auto ordered = [&](size_t a) { return order[a]; };
-      for (size_t begin = 0; begin < order.size();) {
-        size_t end = begin + 1;
-        while (end < order.size() && sameName(order[begin], order[end])) ++end;
-        if (end - begin > 1) foldGroup(ordered, begin, end);
-        begin = end;
-      }
-    }
+    foldGroupsBy([&](size_t i) -> std::string_view { return roms[i].name; });
   }
+  FoldDuplicateSamples(set, found, context);
+}
 
+// Samples of exactly the same name inside one set: the later ones blanked.
+void FoldDuplicateSamples(SetRecord& set, bool& found, OperationContext& context) {
   std::vector<SampleRecord>& samples = set.samples;
   const bool sorted = std::is_sorted(samples.begin(), samples.end(), [](const SampleRecord& a, const SampleRecord& b) {
     return NameLess(a.name, b.name);
