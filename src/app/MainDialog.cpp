@@ -305,6 +305,12 @@ void MainDialog::RefreshFields() {
   romCountEdit_->setText(QString::number(romCount_));
   sampleCountEdit_->setText(QString::number(sampleCount_));
   sizeEdit_->setText(sizeText_);
+  // setText leaves the cursor at the end, which scrolls a long text to its
+  // tail; the start of a description says more than its end.
+  for (QLineEdit* edit :
+       {fileNameEdit_, nameEdit_, descriptionEdit_, categoryEdit_, versionEdit_, authorEdit_, extraInfoEdit_}) {
+    edit->setCursorPosition(0);
+  }
   UpdateTitle();
 }
 

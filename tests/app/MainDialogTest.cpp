@@ -127,6 +127,9 @@ TEST_F(MainDialogTest, LoadShowsHeaderCountsAndSizeAndRemembersTheFolder) {
   EXPECT_EQ(Field("1016"), QStringLiteral("3"));
   EXPECT_EQ(Field("1030"), QStringLiteral("2"));
   EXPECT_EQ(Field("1023"), QStringLiteral("1,50 KB"));
+  // Texts too long for their field show their start.
+  for (const char* id : {"1000", "1002", "1003", "1004", "1008", "1009", "1029"})
+    EXPECT_EQ(window.findChild<QLineEdit*>(QLatin1String(id))->cursorPosition(), 0) << id;
   EXPECT_TRUE(Button("1022")->isEnabled());
   EXPECT_TRUE(window.isEnabled());
 
@@ -281,6 +284,7 @@ TEST_F(MainDialogTest, EscapeNeverClosesAndAnUnchangedListClosesWithoutAsking) {
 TEST_F(MainDialogTest, ClosingWithUnsavedChangesAsksToSaveDiscardOrGoBack) {
   Load(tiny);
   auto* version = window.findChild<QLineEdit*>(QStringLiteral("1008"));
+  version->end(false);  // a loaded field shows its start
   QTest::keyClicks(version, QStringLiteral("b"));
   EXPECT_TRUE(window.isWindowModified());
 
