@@ -395,7 +395,7 @@ void MainDialog::Scan() {
   if (dialogs_.Run(options) != QDialog::Accepted) return;
   ReadSetting(settings::kScanPath, scanFolder_);
   FolderPicker picker;
-  picker.title = " ";
+  picker.title = LoadString(kStrChooseFolder);
   picker.initialFolder = scanFolder_.empty() ? FileFolder(fileName_) : scanFolder_;
   if (!picker.Run(files_, this)) return;
   repaint();
@@ -639,7 +639,7 @@ void MainDialog::DropFiles(const std::vector<std::string>& paths) {
 void MainDialog::ConvertEach(const std::vector<std::string>& paths, const MultiSettings& choice) {
   ReadSetting(settings::kSavePath, saveFolder_);
   FolderPicker picker;
-  picker.title = " ";
+  picker.title = LoadString(kStrChooseFolder);
   picker.initialFolder = saveFolder_;
   if (!picker.Run(files_, this)) return;
   std::string folder = picker.selectedPath;

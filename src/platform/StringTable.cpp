@@ -73,6 +73,7 @@ const std::map<int, std::string> kGerman = {
      "Die Einstellungen konnten nicht in %s gespeichert werden.\nSie gelten nur, bis Quorvane beendet wird."},
     {kStrConfirmRemoveAll,
      "Sollen wirklich alle Einträge von Quorvane entfernt werden?\nQuorvane wird danach beendet."},
+    {kStrChooseFolder, "Ordner wählen"},
     {kStrAppTitle, "Quorvane"},
     {kStrIntegerRange, "Geben Sie bitte eine ganze Zahl zwischen %1 und %2 ein."},
     {kStrFileNotFound, "%1 wurde nicht gefunden."},

@@ -56,6 +56,7 @@ enum StringId : int {
   kStrSettingsUnreadable = 151,
   kStrSettingsNotSaved = 152,
   kStrConfirmRemoveAll = 153,
+  kStrChooseFolder = 154,
   kStrAppTitle = 57344,
   kStrIntegerRange = 61715,
   kStrFileNotFound = 61857,

@@ -512,7 +512,7 @@ TEST_F(MultiDropTest, CreateWritesEachFileIntoTheChosenFolder) {
   // The folder question is the scan's; its answer is the next save folder.
   ASSERT_EQ(files.asked.size(), 2u);
   EXPECT_EQ(files.asked[1].first, "folder");
-  EXPECT_EQ(files.asked[1].second.title, QStringLiteral(" "));
+  EXPECT_EQ(files.asked[1].second.title, QStringLiteral("Ordner wählen"));
   std::string saved;
   ASSERT_TRUE(ReadRegString(kRegPaths, "SavePath", saved));
   EXPECT_EQ(saved, out + "/");
@@ -682,7 +682,7 @@ TEST_F(ScanCommandTest, ScansTheChosenFolderAndRemembersIt) {
   // the folder scanned last.
   ASSERT_EQ(files.asked.size(), 2u);
   EXPECT_EQ(files.asked[1].first, "folder");
-  EXPECT_EQ(files.asked[1].second.title, QStringLiteral(" "));
+  EXPECT_EQ(files.asked[1].second.title, QStringLiteral("Ordner wählen"));
   EXPECT_EQ(files.asked[1].second.path, dir.Path() + "/");
   std::string stored;
   ASSERT_TRUE(ReadRegString(kRegPaths, "ScanPath", stored));
