@@ -170,13 +170,17 @@ void ServerAddressDialog::accept() {
   TakeText(nameEdit_, current_.name);
   TakeText(passwordEdit_, current_.password);
 
+  // Composing completes the entry (scheme, anonymous login); a rejected
+  // address stays as typed so that the user can mend it.
+  ServerEntry composing = current_;
   int errorId = 0;
-  composedUrl_ = ComposeServerAddress(current_, errorId);
-  ShowEntry(current_);
+  composedUrl_ = ComposeServerAddress(composing, errorId);
   if (errorId != 0) {
     messenger_.ShowMessage(errorId, kStrCaptionError, MessageIcon::Stop);
     return;
   }
+  current_ = composing;
+  ShowEntry(current_);
   RememberServerEntry(entries_, current_);
   StoreServerEntries(entries_);
   QDialog::accept();

@@ -325,6 +325,8 @@ TEST_F(ServerAddressDialogTest, BadAddressesKeepTheDialogOpen) {
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].textId, c.textId);
     EXPECT_EQ(dialog.ComposedUrl(), "");
+    // What the user typed stays in the box to be mended.
+    EXPECT_EQ(Child<QComboBox>(dialog, "1029")->currentText(), QString::fromLatin1(c.url));
   }
   EXPECT_EQ(messages.messages[0].args, (std::vector<std::string>{"0", "65535"}));
   EXPECT_FALSE(RegKeyExists(kRegUrls));
