@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,11 +102,15 @@ class RecordingMessenger : public Messenger {
  public:
   void ShowMessage(int textId, int captionId, MessageIcon icon, const std::vector<std::string>& args) override {
     messages.push_back({textId, captionId, icon, args, std::string()});
+    if (whenShown) whenShown();
   }
   void ShowDetailedMessage(int textId, int captionId, MessageIcon icon, const std::string& details) override {
     messages.push_back({textId, captionId, icon, {}, details});
+    if (whenShown) whenShown();
   }
   std::vector<ShownMessage> messages;
+  // Called as each message shows, to look at what the user sees beside it.
+  std::function<void()> whenShown;
 };
 
 // The context a test hands an operation: it records what the operation

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "app/AboutDialog.h"
 #include "app/AppIcon.h"
@@ -61,6 +62,43 @@
 namespace quorvane {
 
 namespace {
+
+// Keeps the messages an operation shows until Release passes them on, in
+// their order.
+class HeldMessages final : public Messenger {
+ public:
+  explicit HeldMessages(Messenger& target) : target_(target) {}
+
+  void ShowMessage(int textId, int captionId, MessageIcon icon, const std::vector<std::string>& args) override {
+    held_.push_back({textId, captionId, icon, args, std::nullopt});
+  }
+  void ShowDetailedMessage(int textId, int captionId, MessageIcon icon, const std::string& details) override {
+    held_.push_back({textId, captionId, icon, {}, details});
+  }
+
+  void Release() {
+    std::vector<Held> pending;
+    pending.swap(held_);
+    for (const Held& message : pending) {
+      if (message.details) {
+        target_.ShowDetailedMessage(message.textId, message.captionId, message.icon, *message.details);
+      } else {
+        target_.ShowMessage(message.textId, message.captionId, message.icon, message.args);
+      }
+    }
+  }
+
+ private:
+  struct Held {
+    int textId;
+    int captionId;
+    MessageIcon icon;
+    std::vector<std::string> args;
+    std::optional<std::string> details;
+  };
+  Messenger& target_;
+  std::vector<Held> held_;
+};
 
 enum ButtonId : int {
   kButtonInfo = 1017,
@@ -335,17 +373,21 @@ void MainDialog::AuthorEdited(const QString& text) {
   author_ = newAuthor;
 }
 
-Result MainDialog::RunOperation(const std::function<Result(OperationContext&)>& operation) {
+Result MainDialog::RunOperation(const std::function<Result(OperationContext&)>& operation,
+                                const std::function<void(Result)>& settle) {
   ProgressDialog progress;
   progress.Create(this);
   Result result = Result::Failed;
+  HeldMessages held(messenger_);
   busy_ = true;
   {
-    OperationContext context(&progress, &messenger_, true);
+    OperationContext context(&progress, settle ? static_cast<Messenger*>(&held) : &messenger_, true);
     result = operation(context);
   }
   busy_ = false;
   progress.DestroyWindow();
+  if (settle) settle(result);
+  held.Release();
   if (result == Result::Cancelled) messenger_.ShowMessage(kStrCancelled, kStrCaptionWarning, MessageIcon::Exclamation);
   return result;
 }
@@ -433,22 +475,24 @@ void MainDialog::RunWithOtherList(int titleId, const Setting<std::string>& folde
 
   ReadResult read;
   std::unique_ptr<SetList> next;
-  const Result result = RunOperation([&](OperationContext& context) {
-    SetList other;
-    read = LoadFile(other, path, false, ReadOptionsFromSettings(), context);
-    if (read.result != Result::Done && read.result != Result::Empty) return read.result;
-    // A copy links into itself, so the current list can go once the copy
-    // has replaced it.
-    next = std::make_unique<SetList>(*list_);
-    return operation(*next, other, context);
-  });
-  if (result == Result::Done) {
-    list_ = std::move(next);
-    unwritten_ = true;
-  } else if (read.result == Result::Failed) {
-    ReportFailedRead(read, path);
-  }
-  RefreshFields();
+  const Result result = RunOperation(
+      [&](OperationContext& context) {
+        SetList other;
+        read = LoadFile(other, path, false, ReadOptionsFromSettings(), context);
+        if (read.result != Result::Done && read.result != Result::Empty) return read.result;
+        // A copy links into itself, so the current list can go once the copy
+        // has replaced it.
+        next = std::make_unique<SetList>(*list_);
+        return operation(*next, other, context);
+      },
+      [&](Result done) {
+        if (done == Result::Done) {
+          list_ = std::move(next);
+          unwritten_ = true;
+        }
+        RefreshFields();
+      });
+  if (result != Result::Done && read.result == Result::Failed) ReportFailedRead(read, path);
 }
 
 void MainDialog::Merge() {
@@ -516,14 +560,18 @@ void MainDialog::Filter() {
     const WaitCursor waiting;
     // The current list stays as it is until the filter has finished.
     auto next = std::make_unique<SetList>(*list_);
-    const Result result = RunOperation([&](OperationContext& context) {
-      return quorvane::Filter(*next, choice.text, choice.field == 1 ? FilterField::Description : FilterField::Name,
-                              choice.mode == 0, choice.matchCase == 1, context);
-    });
-    if (result == Result::Done) {
-      list_ = std::move(next);
-      unwritten_ = true;
-    }
+    RunOperation(
+        [&](OperationContext& context) {
+          return quorvane::Filter(*next, choice.text, choice.field == 1 ? FilterField::Description : FilterField::Name,
+                                  choice.mode == 0, choice.matchCase == 1, context);
+        },
+        [&](Result done) {
+          if (done == Result::Done) {
+            list_ = std::move(next);
+            unwritten_ = true;
+          }
+          RefreshFields();
+        });
   }
   RefreshFields();
 }

@@ -107,7 +107,11 @@ class MainDialog : public QDialog {
   // Runs `operation` under a progress dialog over this window, which stays
   // disabled meanwhile, with the context of an interactive caller, and tells
   // the user when it was cancelled. Returns the operation's result.
-  Result RunOperation(const std::function<Result(OperationContext&)>& operation);
+  // With `settle`, the operation's messages wait until `settle` has taken
+  // the result (replaced the list, refreshed the fields), so that a message
+  // about the new list is read next to it rather than next to the old one.
+  Result RunOperation(const std::function<Result(OperationContext&)>& operation,
+                      const std::function<void(Result)>& settle = {});
   // Makes `next` the current list when the read of `path` is Done or Empty
   // (Empty also tells that the list is empty); reports Failed. Returns
   // whether `next` was kept.

@@ -784,11 +784,15 @@ TEST_F(MainDialogTest, FilterReplacesTheListWithTheFilteredCopy) {
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_EQ(Field("1015"), QStringLiteral("1"));
 
-  // Keeping what nothing matches empties the list.
+  // Keeping what nothing matches empties the list; the fields show the
+  // empty list by the time its messages are read.
+  std::vector<QString> gamesBesideMessages;
+  messages.whenShown = [&] { gamesBesideMessages.push_back(Field("1015")); };
   dialogs.actions.push_back(FilterWith("zzz", "1043"));
   Button("1044")->click();
   ExpectMessages({{kStrSetsRemoved, kStrCaptionInfo, MessageIcon::Information},
                   {kStrListEmpty, kStrCaptionInfo, MessageIcon::Information}});
+  EXPECT_EQ(gamesBesideMessages, (std::vector<QString>{QStringLiteral("0"), QStringLiteral("0")}));
   EXPECT_EQ(Field("1000"), QString());
   EXPECT_EQ(Field("1002"), QString());
   EXPECT_FALSE(Button("1044")->isEnabled());
@@ -871,9 +875,12 @@ TEST_F(OtherListTest, RemoveTakesAwayWhatTheOtherListHolds) {
   // Removing the list from itself leaves an empty list, which is kept; with
   // nothing in it there is nothing to merge or remove.
   messages.messages.clear();
+  std::vector<QString> gamesBesideMessages;
+  messages.whenShown = [&] { gamesBesideMessages.push_back(Field("1015")); };
   Run("1020", tiny);
   ExpectMessages({{kStrSetsRemoved, kStrCaptionInfo, MessageIcon::Information},
                   {kStrListEmpty, kStrCaptionInfo, MessageIcon::Information}});
+  EXPECT_EQ(gamesBesideMessages, (std::vector<QString>{QStringLiteral("0"), QStringLiteral("0")}));
   EXPECT_EQ(Field("1015"), QStringLiteral("0"));
   EXPECT_EQ(Field("1000").toStdString(), tiny);
   for (const char* id : {"1019", "1020", "1022"}) EXPECT_FALSE(Button(id)->isEnabled()) << id;
