@@ -57,12 +57,15 @@ std::string LoadFailureCause(const ReadResult& read, const std::string& path) {
   return "no data or unknown format";
 }
 
-std::string WriteFailureCause(const std::string& path) {
+// Why `path` could not be written: the folder's or the file's state, else
+// `error`, the system's reason when the caller still knows it.
+std::string WriteFailureCause(const std::string& path, int error = 0) {
   const std::string folder = FileFolder(path).empty() ? std::string(".") : FileFolder(path);
   struct stat status {};
   if (stat(folder.c_str(), &status) != 0) return "folder " + folder + ": " + std::strerror(errno);
   if (access(folder.c_str(), W_OK) != 0) return "folder " + folder + ": " + std::strerror(errno);
   if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return "not a regular file";
+  if (error != 0) return std::strerror(error);
   return "write error (disk full?)";
 }
 
@@ -470,7 +473,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& errors) {
     return mergeStatus != kExitOk ? mergeStatus : kExitWriteFailed;
   }
   if (write && SaveList(list, output, request.kind, context) != Result::Done) {
-    errors << "quorvane: cannot write " << output << ": " << WriteFailureCause(output) << "\n";
+    errors << "quorvane: cannot write " << output << ": " << WriteFailureCause(output, OutputFile::LastError()) << "\n";
     return mergeStatus != kExitOk ? mergeStatus : kExitWriteFailed;
   }
   for (const IrcRequest irc : request.irc) {
