@@ -20,6 +20,7 @@
 #include "model/OperationContext.h"
 #include "platform/ProgramFolder.h"
 #include "platform/StringTable.h"
+#include "platform/UserFolders.h"
 
 extern char** environ;
 
@@ -36,16 +37,8 @@ int MillisecondsSince(Clock::time_point start) {
 // The user's cache folder for the program, made when missing; empty when
 // there is none.
 std::string CacheFolder() {
-  std::string base;
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  const char* home = std::getenv("HOME");
-  if (cache != nullptr && cache[0] == '/') {
-    base = cache;
-  } else if (home != nullptr && home[0] == '/') {
-    base = std::string(home) + "/.cache";
-  } else {
-    return std::string();
-  }
+  const std::string base = XdgBaseFolder("XDG_CACHE_HOME", ".cache");
+  if (base.empty()) return std::string();
   const std::string folder = base + "/quorvane/";
   std::error_code error;
   std::filesystem::create_directories(folder, error);

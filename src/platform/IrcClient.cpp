@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <string_view>
 
 #include "mirc/MircCommand.h"
+#include "platform/UserFolders.h"
 #include "settings/OptionSettings.h"
 #include "util/TextUtil.h"
 
@@ -32,23 +32,6 @@ constexpr std::string_view kPipeNamePrefix = "weechat_fifo_";
 std::string EnvironmentValue(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? std::string(value) : std::string();
-}
-
-std::string HomeFolder() {
-  std::string home = EnvironmentValue("HOME");
-  if (home.empty()) {
-    if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr) home = user->pw_dir;
-  }
-  return home;
-}
-
-// An XDG base folder: the variable when it names an absolute path, else the
-// default below the home folder.
-std::string XdgFolder(const char* variable, const std::string& homeDefault) {
-  const std::string value = EnvironmentValue(variable);
-  if (!value.empty() && value.front() == '/') return value;
-  const std::string home = HomeFolder();
-  return home.empty() ? std::string() : home + "/" + homeDefault;
 }
 
 // A write to a pipe whose reader has gone raises SIGPIPE, which would end
@@ -114,7 +97,7 @@ std::vector<std::string> WeeChatPipeFolders() {
   if (!runtime.empty() && runtime.front() == '/') folders.push_back(runtime + "/weechat");
   for (const auto& [variable, homeDefault] :
        {std::pair{"XDG_CACHE_HOME", ".cache"}, std::pair{"XDG_DATA_HOME", ".local/share"}}) {
-    const std::string base = XdgFolder(variable, homeDefault);
+    const std::string base = XdgBaseFolder(variable, homeDefault);
     if (!base.empty()) folders.push_back(base + "/weechat");
   }
   const std::string home = HomeFolder();

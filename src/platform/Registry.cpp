@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/CodePage.h"
+#include "platform/UserFolders.h"
 #include "util/TextUtil.h"
 
 namespace quorvane {
@@ -244,14 +245,8 @@ std::string RegistryHive::Serialize() const {
 
 std::string RegistryPath() {
   if (const char* path = std::getenv("QUORVANE_REGISTRY"); path != nullptr && *path != '\0') return path;
-  std::string config;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') {
-    config = xdg;
-  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    config = std::string(home) + "/.config";
-  } else {
-    config = "/tmp";
-  }
+  std::string config = XdgBaseFolder("XDG_CONFIG_HOME", ".config");
+  if (config.empty()) config = "/tmp";
   return config + "/quorvane/registry.reg";
 }
 
